@@ -1,0 +1,84 @@
+#pragma once
+// The one record that holds everything the game knows: assets, the board, the
+// counters, the timers and the records. It lives for the whole run; every
+// member starts at zero except the volume (full) and the text colour (white).
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+
+#include "board/board_geometry.h"
+#include "input/buttons.h"
+#include "persist/record_index.h"
+
+struct GameState {
+    // The display surface; owned by SDL.
+    SDL_Surface* screen = nullptr;
+
+    // The seven pictures, converted to the display format at start-up.
+    SDL_Surface* imgBoard = nullptr;
+    SDL_Surface* imgTitle = nullptr;
+    SDL_Surface* imgTiles = nullptr;
+    SDL_Surface* imgRotate = nullptr;
+    SDL_Surface* imgBanners = nullptr;
+    SDL_Surface* imgMenuCursor = nullptr;
+    SDL_Surface* imgScoreBoard = nullptr;
+
+    TTF_Font* fontLarge = nullptr;
+    TTF_Font* fontSmall = nullptr;
+
+    Mix_Chunk* sndSelect = nullptr;
+    Mix_Chunk* sndLose = nullptr;
+    Mix_Chunk* sndWin = nullptr;
+    Mix_Chunk* sndRotate = nullptr;
+    Mix_Chunk* sndClosed = nullptr;
+    Mix_Chunk* sndMusic = nullptr;
+
+    // Held levels of the logical buttons; only the first BUTTON_COUNT are written.
+    int32_t buttons[BUTTON_TABLE_SIZE] = {};
+
+    int32_t score = 0;
+    int32_t level = 0;
+    int32_t bulbsToGo = 0;
+    int32_t energy = 0;          // 0..ENERGY_MAX
+    Uint32 energyTicks = 0;      // tick time of the last drain step
+    int32_t gameMode = 0;        // mode of the running game
+    int32_t menuMode = 0;        // mode shown in the title menu
+    int32_t musicOn = 0;
+    int32_t volume = MIX_MAX_VOLUME;
+    SDL_Color textColor = {255, 255, 255, 0};
+    int32_t cursorColumn = 0;
+    int32_t cursorRow = 0;
+    int32_t circuitPending = 0;  // raised by drawing a closed cell
+    int32_t dropOffsetX = 0;     // pixel offsets of the Arcade falling tile
+    int32_t dropOffsetY = 0;
+    Uint32 lastInputTicks = 0;   // shared repeat gate of the menu and the cursor keys
+
+    // The moving lock band.
+    int32_t sweepColumn = 0;
+    int32_t sweepRow = 0;
+    int32_t sweptColumn = 0;
+    int32_t sweptRow = 0;
+
+    // Board: cells are [column][row].
+    int32_t tileSides[TILE_KIND_COUNT][SIDE_COUNT] = {};
+    int32_t bulbLit[BOARD_ROWS] = {};
+    int32_t rowPowered[BOARD_ROWS] = {};
+    int32_t plugEnabled[BOARD_ROWS] = {};
+    int32_t board[BOARD_COLUMNS][BOARD_ROWS] = {};
+    int32_t plugLinked[BOARD_COLUMNS][BOARD_ROWS] = {};
+    int32_t bulbLinked[BOARD_COLUMNS][BOARD_ROWS] = {};
+    int32_t lockedCells[BOARD_COLUMNS][BOARD_ROWS] = {};
+    int32_t plugVisited[BOARD_COLUMNS][BOARD_ROWS] = {};
+    int32_t bulbVisited[BOARD_COLUMNS][BOARD_ROWS] = {};
+
+    // Best-ever records, [mode][record].
+    int32_t highScores[MODE_COUNT][RECORD_COUNT] = {};
+};
+
+extern GameState game;
+
+// Game modes, as held in gameMode and menuMode.
+enum GameMode { MODE_CLASSIC = 0, MODE_GAMBIT = 1, MODE_ARCADE = 2 };

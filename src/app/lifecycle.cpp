@@ -1,0 +1,154 @@
+#include "app/lifecycle.h"
+
+#include <unistd.h>
+
+#include "app/game_state.h"
+#include "app/title_menu.h"
+#include "board/tiles.h"
+#include "gfx/embedded_images.h"
+#include "gfx/sprites.h"
+#include "modes/arcade_game.h"
+#include "modes/board_game.h"
+#include "persist/high_scores.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+
+const char* const SYSTEM_MENU_DIR = "/usr/gp2x";
+const char* const SYSTEM_MENU_PATH = "/usr/gp2x/gp2xmenu";
+
+namespace {
+
+const char* const FONT_PATH = "font.ttf";
+constexpr int FONT_LARGE_POINTS = 12;
+constexpr int FONT_SMALL_POINTS = 10;
+
+Mix_Chunk* loadSound(const char* path) {
+    return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+}
+
+void setTransparentColour(SDL_Surface* image) {
+    if (image == nullptr) return;
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY,
+                    SDL_MapRGB(image->format, TRANSPARENT_R, TRANSPARENT_G, TRANSPARENT_B));
+}
+
+void freeImage(SDL_Surface*& image) {
+    if (image != nullptr) SDL_FreeSurface(image);
+    image = nullptr;
+}
+
+void freeSound(Mix_Chunk*& chunk) {
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    chunk = nullptr;
+}
+
+void closeFont(TTF_Font*& font) {
+    if (font != nullptr) TTF_CloseFont(font);
+    font = nullptr;
+}
+
+void runSelectedGame() {
+    switch (game.menuMode) {
+        case MODE_CLASSIC: playBoardGame(1); break;
+        case MODE_GAMBIT: playBoardGame(2); break;
+        case MODE_ARCADE: playArcadeGame(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+SDL_Surface* loadImageFromMemory(const unsigned char* bytes, unsigned int length) {
+    SDL_RWops* stream = SDL_RWFromMem(const_cast<unsigned char*>(bytes), int(length));
+    SDL_Surface* loaded = SDL_LoadBMP_RW(stream, 1);
+    if (loaded == nullptr) return nullptr;
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+TTF_Font* openFont(const char* path, int points) { return TTF_OpenFont(path, points); }
+
+void loadAssets() {
+    game.imgBoard = loadImageFromMemory(boardBmp, boardBmpSize);
+    game.imgTitle = loadImageFromMemory(titleBmp, titleBmpSize);
+    game.imgTiles = loadImageFromMemory(tilesBmp, tilesBmpSize);
+    game.imgRotate = loadImageFromMemory(rotateBmp, rotateBmpSize);
+    game.imgBanners = loadImageFromMemory(bannersBmp, bannersBmpSize);
+    game.imgMenuCursor = loadImageFromMemory(menuCursorBmp, menuCursorBmpSize);
+    game.imgScoreBoard = loadImageFromMemory(scoreBoardBmp, scoreBoardBmpSize);
+    setTransparentColour(game.imgTiles);
+    setTransparentColour(game.imgRotate);
+    game.fontLarge = openFont(FONT_PATH, FONT_LARGE_POINTS);
+    game.fontSmall = openFont(FONT_PATH, FONT_SMALL_POINTS);
+    game.sndSelect = loadSound("./sounds/select.wav");
+    game.sndLose = loadSound("./sounds/lose.wav");
+    game.sndWin = loadSound("./sounds/win.wav");
+    game.sndRotate = loadSound("./sounds/rotate.wav");
+    game.sndClosed = loadSound("./sounds/closed.wav");
+    game.sndMusic = loadSound("./sounds/bgm.wav");
+}
+
+void freeAssets() {
+    freeImage(game.imgBoard);
+    freeImage(game.imgTitle);
+    freeImage(game.imgTiles);
+    freeImage(game.imgRotate);
+    freeImage(game.imgBanners);
+    freeImage(game.imgMenuCursor);
+    freeImage(game.imgScoreBoard);
+    closeFont(game.fontLarge);
+    closeFont(game.fontSmall);
+    freeSound(game.sndSelect);
+    freeSound(game.sndLose);
+    freeSound(game.sndWin);
+    freeSound(game.sndRotate);
+    freeSound(game.sndClosed);
+    freeSound(game.sndMusic);
+}
+
+void quitToSystemMenu() {
+    freeAssets();
+    Mix_CloseAudio();
+    SDL_Quit();
+    if (chdir(SYSTEM_MENU_DIR) != 0) {
+        // Not on the console: the exec below fails too and the game just ends.
+    }
+    execl(SYSTEM_MENU_PATH, SYSTEM_MENU_PATH, static_cast<char*>(nullptr));
+}
+
+int runGame() {
+    // The records are read before anything else is touched.
+    loadHighScores();
+    game.lastInputTicks = platformTicks();
+    for (int32_t& button : game.buttons) button = 0;
+
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    game.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);
+    if (game.screen == nullptr) {
+        SDL_Quit();
+        return 1;  // no display: a failure, not a normal end
+    }
+    SDL_JoystickOpen(0);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_Init(SDL_INIT_AUDIO);
+    game.musicOn = 1;
+    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
+    Mix_AllocateChannels(8);
+    TTF_Init();
+    loadAssets();
+    initTileSides();
+
+    int choice = titleMenu();
+    while (choice == MENU_START) {
+        playCue(game.sndSelect);
+        game.level = 1;
+        game.gameMode = game.menuMode;
+        runSelectedGame();
+        choice = titleMenu();
+    }
+
+    saveHighScores();
+    quitToSystemMenu();
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Start-up, the dispatch between title menu and games, and the way out.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+// The whole program: returns the process exit status.
+int runGame();
+
+void loadAssets();
+void freeAssets();
+SDL_Surface* loadImageFromMemory(const unsigned char* bytes, unsigned int length);
+TTF_Font* openFont(const char* path, int points);
+void quitToSystemMenu();
+
+extern const char* const SYSTEM_MENU_DIR;
+extern const char* const SYSTEM_MENU_PATH;

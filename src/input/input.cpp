@@ -1,0 +1,78 @@
+#include "input/input.h"
+
+#include "app/game_state.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct ButtonMapping {
+    int code;
+    Button button;
+};
+
+// Keyboard keys on a desktop machine.
+constexpr ButtonMapping KEY_MAP[] = {
+    {SDLK_LEFT, BTN_LEFT},         {SDLK_UP, BTN_UP},
+    {SDLK_DOWN, BTN_DOWN},         {SDLK_RIGHT, BTN_RIGHT},
+    {SDLK_ESCAPE, BTN_QUIT},       {SDLK_SPACE, BTN_ROTATE_CW},
+    {SDLK_RETURN, BTN_ROTATE_CCW}, {SDLK_LSHIFT, BTN_SCORES},
+    {SDLK_LALT, BTN_VOLUME_UP},    {SDLK_RALT, BTN_VOLUME_DOWN},
+};
+
+// The console's controls as its joystick driver numbers them. The diagonal
+// stick positions (1, 3, 5, 7) and the A button (12) do nothing.
+constexpr ButtonMapping JOY_MAP[] = {
+    {0, BTN_UP},          {2, BTN_LEFT},       {4, BTN_DOWN},         {6, BTN_RIGHT},
+    {8, BTN_PAUSE},       {9, BTN_SCORES},     {10, BTN_MUSIC_OFF},   {11, BTN_MUSIC_ON},
+    {13, BTN_ROTATE_CCW}, {14, BTN_ROTATE_CW}, {15, BTN_QUIT},        {16, BTN_VOLUME_UP},
+    {17, BTN_VOLUME_DOWN},
+};
+
+template <size_t N>
+void applyMapping(const ButtonMapping (&table)[N], int code, int state) {
+    for (const ButtonMapping& mapping : table) {
+        if (mapping.code == code) {
+            game.buttons[mapping.button] = state;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void mapKey(int keySymbol, int state) { applyMapping(KEY_MAP, keySymbol, state); }
+
+void mapJoyButton(int button, int state) { applyMapping(JOY_MAP, button & 0xff, state); }
+
+void pollInput() {
+    SDL_Event event;
+    while (platformPollEvent(&event)) {
+        switch (event.type) {
+            case SDL_KEYDOWN: mapKey(event.key.keysym.sym, 1); break;
+            case SDL_KEYUP: mapKey(event.key.keysym.sym, 0); break;
+            case SDL_JOYBUTTONDOWN: mapJoyButton(event.jbutton.button, 1); break;
+            case SDL_JOYBUTTONUP: mapJoyButton(event.jbutton.button, 0); break;
+            default: break;  // the window's close button included
+        }
+    }
+}
+
+void delayMs(Uint32 ms) {
+    Uint32 start = platformTicks();
+    while (Uint32(platformTicks() - start) < ms) {
+    }
+}
+
+void waitOrSkip(Uint32 ms) {
+    // The first half second cannot be skipped, so a button still held from
+    // the last screen does not sweep the message away unseen.
+    constexpr Uint32 UNSKIPPABLE_MS = 500;
+    Uint32 start = platformTicks();
+    bool running = true;
+    while (running) {
+        if (ticksPassed(platformTicks(), start, ms)) running = false;
+        pollInput();
+        if (ticksPassed(platformTicks(), start, UNSKIPPABLE_MS) && game.buttons[BTN_ROTATE_CW] == 1)
+            running = false;
+    }
+}

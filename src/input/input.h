@@ -1,0 +1,25 @@
+#pragma once
+// The button table is fed by keyboard and console buttons alike; the loops
+// read held levels from it and pace their actions with their own gates.
+
+#include <SDL.h>
+
+// Writes state (1 pressed, 0 released) into the button a key or a console
+// button is mapped to; unmapped keys and buttons are ignored.
+void mapKey(int keySymbol, int state);
+void mapJoyButton(int button, int state);
+
+// Drains the event queue into the button table. Closing the window does
+// nothing: the game is left only from its title menu.
+void pollInput();
+
+// Spins until at least ms milliseconds have passed; reads no input.
+void delayMs(Uint32 ms);
+
+// Waits more than ms milliseconds, keeping the button table current; after
+// the first 500 ms a held rotate button ends the wait early.
+void waitOrSkip(Uint32 ms);
+
+// True when more than ms milliseconds have passed from since to now, on the
+// tick counter's wrapping 32-bit arithmetic.
+inline bool ticksPassed(Uint32 now, Uint32 since, Uint32 ms) { return Uint32(now - since) > ms; }

@@ -1,0 +1,12 @@
+#pragma once
+// The best-ever records survive between runs in "./scores": 60 bytes, fifteen
+// little-endian 32-bit values, mode by mode, record by record.
+
+constexpr int SCORES_FILE_SIZE = 60;
+extern const char* const SCORES_PATH;
+
+void loadHighScores();
+void saveHighScores();
+
+// Raises a record of the running mode to value when value is greater.
+void raiseRecord(int record, int value);

@@ -1,0 +1,134 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+struct ScheduledEvent {
+    Uint32 atMs;
+    SDL_Event event;
+};
+
+struct VirtualPlatform {
+    bool active = false;
+    uint64_t nowMicroseconds = 0;
+    uint32_t stepMicroseconds = 1000;
+    std::deque<ScheduledEvent> events;  // ordered by time
+    uint32_t frames = 0;
+    SDL_Surface* lastFrame = nullptr;
+    ClockWatcher watcher = nullptr;
+};
+
+VirtualPlatform virt;
+
+void resetVirtual(uint32_t stepMicroseconds) {
+    virt.nowMicroseconds = 0;
+    virt.stepMicroseconds = stepMicroseconds;
+    virt.events.clear();
+    virt.frames = 0;
+    if (virt.lastFrame != nullptr) SDL_FreeSurface(virt.lastFrame);
+    virt.lastFrame = nullptr;
+}
+
+void recordFrame(SDL_Surface* screen) {
+    ++virt.frames;
+    if (screen == nullptr) return;
+    SDL_Surface*& copy = virt.lastFrame;
+    if (copy == nullptr || copy->w != screen->w || copy->h != screen->h ||
+        copy->format->BitsPerPixel != screen->format->BitsPerPixel) {
+        if (copy != nullptr) SDL_FreeSurface(copy);
+        copy = SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
+                                    screen->format->BitsPerPixel, screen->format->Rmask,
+                                    screen->format->Gmask, screen->format->Bmask,
+                                    screen->format->Amask);
+        if (copy == nullptr) return;
+    }
+    SDL_LockSurface(screen);
+    for (int y = 0; y < screen->h; ++y) {
+        const Uint8* from = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+        Uint8* to = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
+        std::copy(from, from + screen->w * screen->format->BytesPerPixel, to);
+    }
+    SDL_UnlockSurface(screen);
+}
+
+}  // namespace
+
+Uint32 platformTicks() {
+    if (!virt.active) return SDL_GetTicks();
+    Uint32 now = Uint32(virt.nowMicroseconds / 1000);
+    virt.nowMicroseconds += virt.stepMicroseconds;
+    if (virt.watcher != nullptr) virt.watcher(now);
+    return now;
+}
+
+int platformPollEvent(SDL_Event* event) {
+    if (!virt.active) return SDL_PollEvent(event);
+    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
+    if (event != nullptr) *event = virt.events.front().event;
+    virt.events.pop_front();
+    return 1;
+}
+
+void platformFlip(SDL_Surface* screen) {
+    if (!virt.active) {
+        SDL_Flip(screen);
+        return;
+    }
+    recordFrame(screen);
+}
+
+void useVirtualPlatform(uint32_t stepMicroseconds) {
+    resetVirtual(stepMicroseconds);
+    virt.active = true;
+}
+
+void useRealPlatform() {
+    resetVirtual(1000);
+    virt.active = false;
+    virt.watcher = nullptr;
+}
+
+bool platformIsVirtual() { return virt.active; }
+
+Uint32 virtualNow() { return Uint32(virt.nowMicroseconds / 1000); }
+
+void setVirtualTime(Uint32 ms) { virt.nowMicroseconds = uint64_t(ms) * 1000; }
+
+void setVirtualStep(uint32_t stepMicroseconds) { virt.stepMicroseconds = stepMicroseconds; }
+
+void scheduleEvent(Uint32 atMs, const SDL_Event& event) {
+    auto later = std::upper_bound(virt.events.begin(), virt.events.end(), atMs,
+                                  [](Uint32 t, const ScheduledEvent& e) { return t < e.atMs; });
+    virt.events.insert(later, ScheduledEvent{atMs, event});
+}
+
+void scheduleKey(Uint32 atMs, SDLKey key, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    scheduleEvent(atMs, event);
+}
+
+void scheduleJoyButton(Uint32 atMs, int button, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = Uint8(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    scheduleEvent(atMs, event);
+}
+
+void clearScheduledEvents() { virt.events.clear(); }
+
+int scheduledEventCount() { return int(virt.events.size()); }
+
+uint32_t virtualFrameCount() { return virt.frames; }
+
+SDL_Surface* virtualLastFrame() { return virt.lastFrame; }
+
+void setClockWatcher(ClockWatcher watcher) { virt.watcher = watcher; }

@@ -1,0 +1,52 @@
+#pragma once
+// The seam between the game and the outside world's clock, input queue and
+// display. The game reads the time, takes events and shows a frame only
+// through these three calls; nothing else in it touches SDL_GetTicks,
+// SDL_PollEvent or SDL_Flip.
+//
+// Two bindings exist. The real one passes straight through to SDL. The
+// virtual one, used by the tests and the replay tool, runs on a clock that
+// moves a fixed step on every read, hands out scripted events once that clock
+// reaches their time, and records flipped frames instead of showing them, so
+// that every run is exact and repeatable and minutes of play take moments.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// The game's view of the platform.
+Uint32 platformTicks();
+int platformPollEvent(SDL_Event* event);
+void platformFlip(SDL_Surface* screen);
+
+// --- the virtual binding -------------------------------------------------
+
+// Switches to the virtual binding with the clock at 0, no scripted events and
+// no frames; stepMicroseconds is how far the clock moves on every read.
+void useVirtualPlatform(uint32_t stepMicroseconds = 1000);
+// Back to the real SDL binding.
+void useRealPlatform();
+bool platformIsVirtual();
+
+// Time on the virtual clock, in milliseconds, without moving it.
+Uint32 virtualNow();
+void setVirtualTime(Uint32 ms);
+void setVirtualStep(uint32_t stepMicroseconds);
+
+// Queues an event to be handed out once the virtual clock reaches atMs.
+// Events with the same time come out in the order they were queued.
+void scheduleEvent(Uint32 atMs, const SDL_Event& event);
+void scheduleKey(Uint32 atMs, SDLKey key, bool down);
+void scheduleJoyButton(Uint32 atMs, int button, bool down);
+void clearScheduledEvents();
+int scheduledEventCount();
+
+// Frames flipped so far, and a copy of the last flipped picture (null before
+// the first flip).
+uint32_t virtualFrameCount();
+SDL_Surface* virtualLastFrame();
+
+// Called with the time of every virtual clock read; the replay tool uses it to
+// run its scripted commands at their times.
+using ClockWatcher = void (*)(Uint32 nowMs);
+void setClockWatcher(ClockWatcher watcher);

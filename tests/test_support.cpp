@@ -1,0 +1,124 @@
+#include "test_support.h"
+
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "board/tiles.h"
+#include "gfx/embedded_images.h"
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TestScreen {
+    SDL_Surface* screen = nullptr;
+    SDL_Surface* images[7] = {};
+    TTF_Font* fontLarge = nullptr;
+    TTF_Font* fontSmall = nullptr;
+};
+
+TestScreen testScreen;
+bool screenOpen = false;
+
+void attachTestScreen() {
+    game.screen = testScreen.screen;
+    game.imgBoard = testScreen.images[0];
+    game.imgTitle = testScreen.images[1];
+    game.imgTiles = testScreen.images[2];
+    game.imgRotate = testScreen.images[3];
+    game.imgBanners = testScreen.images[4];
+    game.imgMenuCursor = testScreen.images[5];
+    game.imgScoreBoard = testScreen.images[6];
+    game.fontLarge = testScreen.fontLarge;
+    game.fontSmall = testScreen.fontSmall;
+}
+
+}  // namespace
+
+void resetGame() {
+    game = GameState{};
+    initTileSides();
+    useVirtualPlatform();
+    if (screenOpen) attachTestScreen();
+}
+
+void useTestScreen() {
+    if (!screenOpen) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+        testScreen.screen = SDL_SetVideoMode(320, 240, 16, 0);
+        if (testScreen.screen == nullptr) throw std::runtime_error(SDL_GetError());
+        TTF_Init();
+        const unsigned char* bytes[7] = {boardBmp, titleBmp, tilesBmp, rotateBmp,
+                                         bannersBmp, menuCursorBmp, scoreBoardBmp};
+        const unsigned int sizes[7] = {boardBmpSize, titleBmpSize, tilesBmpSize, rotateBmpSize,
+                                       bannersBmpSize, menuCursorBmpSize, scoreBoardBmpSize};
+        for (int i = 0; i < 7; ++i) testScreen.images[i] = loadImageFromMemory(bytes[i], sizes[i]);
+        for (int i : {2, 3}) {
+            SDL_SetColorKey(testScreen.images[i], SDL_SRCCOLORKEY,
+                            SDL_MapRGB(testScreen.images[i]->format, 252, 5, 211));
+        }
+        testScreen.fontLarge = TTF_OpenFont(SPARKWIRE_RUN_DIR "/font.ttf", 12);
+        testScreen.fontSmall = TTF_OpenFont(SPARKWIRE_RUN_DIR "/font.ttf", 10);
+        screenOpen = true;
+    }
+    attachTestScreen();
+}
+
+SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
+    SDL_LockSurface(surface);
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    switch (surface->format->BytesPerPixel) {
+        case 1: value = row[x]; break;
+        case 2: value = reinterpret_cast<const Uint16*>(row)[x]; break;
+        case 4: value = reinterpret_cast<const Uint32*>(row)[x]; break;
+        default: break;
+    }
+    SDL_UnlockSurface(surface);
+    SDL_Color colour = {0, 0, 0, 0};
+    SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+    return colour;
+}
+
+ScopedWorkDir::ScopedWorkDir(bool withRunData) {
+    std::string pattern = (fs::temp_directory_path() / "sparkwire-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    previous_ = fs::current_path().string();
+    if (withRunData) {
+        fs::create_symlink(SPARKWIRE_RUN_DIR "/font.ttf", fs::path(path_) / "font.ttf");
+        fs::create_directory_symlink(SPARKWIRE_RUN_DIR "/sounds", fs::path(path_) / "sounds");
+    }
+    fs::current_path(path_);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+    std::error_code ignored;
+    fs::current_path(previous_, ignored);
+    // A test may have made the folder read-only.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Shared fixtures: a fresh game state on the virtual clock, a real 320 x 240
+// screen with the game's pictures and font, and throw-away working folders.
+
+#include <SDL.h>
+
+#include <string>
+
+// Resets every member of the game state to its start value, fills the tile
+// catalogue and switches to the virtual platform with the clock at 0.
+void resetGame();
+
+// Opens the dummy video device and a 320 x 240 16-bit screen once per test
+// process, loads the seven pictures and both fonts, and points the game state
+// at them (again after every resetGame). Sounds stay unloaded.
+void useTestScreen();
+
+// Reads the colour of one pixel of a surface.
+SDL_Color pixelAt(SDL_Surface* surface, int x, int y);
+
+// A new empty folder that becomes the working directory for the life of the
+// object; the previous directory is restored and the folder removed after.
+class ScopedWorkDir {
+public:
+    // withRunData: link the game's font and sounds into the folder.
+    explicit ScopedWorkDir(bool withRunData = false);
+    ~ScopedWorkDir();
+    ScopedWorkDir(const ScopedWorkDir&) = delete;
+    ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Writes bytes to a file, replacing it.
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and be tested,
+# only those that are missing. The SDL 1.2 compatibility layer goes first so
+# that the mixer and font packages do not pull in the old classic library.
+set -euo pipefail
+
+packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
+          cmake g++ pkg-config googletest libgtest-dev libbenchmark-dev xvfb xdotool)
+if [ "${1:-}" = "--run-only" ]; then
+  packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
+            cmake g++ pkg-config libgtest-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+# The compatibility layer on its own first, then the rest.
+for p in "${missing[@]}"; do
+  if [ "$p" = libsdl1.2-compat-dev ]; then
+    "${sudo[@]}" apt-get install -y libsdl1.2-compat-dev
+  fi
+done
+"${sudo[@]}" apt-get install -y "${missing[@]}"

@@ -1,0 +1,7 @@
+#include "app/lifecycle.h"
+#include "platform/platform.h"
+
+int main(int, char**) {
+    useVirtualPlatform();
+    return runGame();
+}
