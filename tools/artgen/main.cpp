@@ -1,39 +1,60 @@
-// First cut: plain images of the right sizes, to be replaced by the real art.
-#include <cstdint>
+// sparkwire-artgen: paints the game's seven pictures and writes them as
+// 8-bit palettised BMP files, or writes a contact sheet of them for review.
+//
+//   sparkwire-artgen OUTDIR FONTFILE
+//   sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE
+//   sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <vector>
 
-static void writeBmp(const std::string& path, int w, int h, bool keyed) {
-    int rowBytes = (w + 3) & ~3;
-    uint32_t dataSize = uint32_t(rowBytes * h);
-    uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<uint8_t> f;
-    auto u16 = [&](uint32_t v) { f.push_back(uint8_t(v)); f.push_back(uint8_t(v >> 8)); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
-    f.push_back('B'); f.push_back('M'); u32(offset + dataSize); u32(0); u32(offset);
-    u32(40); u32(uint32_t(w)); u32(uint32_t(h)); u16(1); u16(8); u32(0); u32(dataSize);
-    u32(2835); u32(2835); u32(256); u32(0);
-    for (int i = 0; i < 256; ++i) {
-        if (i == 1) { f.push_back(211); f.push_back(5); f.push_back(252); f.push_back(0); }
-        else { f.push_back(uint8_t(i)); f.push_back(uint8_t(i)); f.push_back(uint8_t(i)); f.push_back(0); }
-    }
-    for (int y = 0; y < h; ++y) for (int x = 0; x < rowBytes; ++x) f.push_back(keyed ? 1 : 52);
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) { std::perror(path.c_str()); std::exit(1); }
-    std::fwrite(f.data(), 1, f.size(), out);
-    std::fclose(out);
+#include "contact_sheet.h"
+#include "palette.h"
+#include "pictures.h"
+#include "text.h"
+
+namespace {
+int usage() {
+    std::fprintf(stderr,
+                 "usage: sparkwire-artgen OUTDIR FONTFILE\n"
+                 "       sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE\n"
+                 "       sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM\n");
+    return 2;
 }
 
-int main(int argc, char** argv) {
-    if (argc < 2) return 2;
-    std::string dir = argv[1];
-    writeBmp(dir + "/board.bmp", 320, 240, false);
-    writeBmp(dir + "/title.bmp", 320, 240, false);
-    writeBmp(dir + "/tiles.bmp", 288, 144, true);
-    writeBmp(dir + "/rotate.bmp", 414, 68, true);
-    writeBmp(dir + "/banners.bmp", 386, 64, false);
-    writeBmp(dir + "/menu_cursor.bmp", 19, 19, false);
-    writeBmp(dir + "/score_board.bmp", 320, 240, false);
+bool startLettering(const std::string& font) {
+    if (openLettering(font)) return true;
+    std::fprintf(stderr, "sparkwire-artgen: cannot open font %s\n", font.c_str());
+    return false;
+}
+
+int writePictures(const std::string& dir) {
+    Picture (*painters[])() = {paintBoard,   paintTitle,   paintTiles,     paintRotate,
+                               paintBanners, paintMenuCursor, paintScoreBoard};
+    for (auto paint : painters) {
+        Picture pic = paint();
+        IndexedImage img = quantise(toTrueColour(pic.pixels, pic.keyed), pic.pinned);
+        std::string path = dir + "/" + pic.file;
+        if (!writeFile(path, encodeBmp(img))) {
+            std::fprintf(stderr, "sparkwire-artgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
     return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--contact-sheet") {
+        if (!startLettering(argv[4])) return 1;
+        int status = writeContactSheet(argv[2], argv[3]);
+        closeLettering();
+        return status;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--preview") return writePreview(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc != 3) return usage();
+    if (!startLettering(argv[2])) return 1;
+    int status = writePictures(argv[1]);
+    closeLettering();
+    return status;
 }

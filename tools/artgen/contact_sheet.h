@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Reads the seven BMPs from imagesDir; returns a process exit status.
+int writeContactSheet(const std::string& outPng, const std::string& imagesDir);
+// One BMP enlarged `zoom` times, as a PNG.
+int writePreview(const std::string& outPng, const std::string& bmp, int zoom);
