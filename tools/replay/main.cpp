@@ -1,7 +1,101 @@
+// sparkwire-replay: the whole game on the virtual clock, headless, driven by a
+// script of timed key presses, screenshots and state reports. Same script,
+// same binary, same output.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/lifecycle.h"
 #include "platform/platform.h"
+#include "script.h"
+#include "state_line.h"
 
-int main(int, char**) {
-    useVirtualPlatform();
-    return runGame();
+namespace {
+
+std::vector<ScriptCommand> commands;
+size_t nextCommand = 0;
+
+void printState(Uint32 nowMs) {
+    std::string line = stateLine(nowMs);
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Runs the script's shots, reports and end once the clock reaches them.
+void runDueCommands(Uint32 nowMs) {
+    while (nextCommand < commands.size() && commands[nextCommand].atMs <= nowMs) {
+        const ScriptCommand& command = commands[nextCommand++];
+        switch (command.verb) {
+            case Verb::Shot:
+                if (virtualLastFrame() != nullptr)
+                    SDL_SaveBMP(virtualLastFrame(), command.file.c_str());
+                break;
+            case Verb::State: printState(nowMs); break;
+            case Verb::End:
+                printState(nowMs);
+                _exit(0);
+            case Verb::Down:
+            case Verb::Up: break;  // already queued as events
+        }
+    }
+}
+
+void queueEvents() {
+    for (const ScriptCommand& command : commands) {
+        if (command.verb != Verb::Down && command.verb != Verb::Up) continue;
+        bool down = command.verb == Verb::Down;
+        if (command.joystick)
+            scheduleJoyButton(command.atMs, command.code, down);
+        else
+            scheduleKey(command.atMs, SDLKey(command.code), down);
+    }
+}
+
+int usage() {
+    std::fputs("usage: sparkwire-replay [--step-us N] SCRIPT\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t stepMicroseconds = 1000;
+    int arg = 1;
+    if (arg < argc && std::string(argv[arg]) == "--step-us") {
+        if (arg + 1 >= argc) return usage();
+        char* end = nullptr;
+        unsigned long step = std::strtoul(argv[arg + 1], &end, 10);
+        if (*argv[arg + 1] == '\0' || *end != '\0' || step == 0 || step > 1000000) return usage();
+        stepMicroseconds = uint32_t(step);
+        arg += 2;
+    }
+    if (arg + 1 != argc) return usage();
+    const char* path = argv[arg];
+
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
+        std::fprintf(stderr, "%s:0: cannot read the script\n", path);
+        return 2;
+    }
+    ScriptError error;
+    if (!parseScript(text.str(), &commands, &error)) {
+        std::fprintf(stderr, "%s:%d: %s\n", path, error.line, error.fault.c_str());
+        return 2;
+    }
+
+    useVirtualPlatform(stepMicroseconds);
+    queueEvents();
+    setClockWatcher(runDueCommands);
+    int status = runGame();
+    printState(virtualNow());
+    return status;
 }
