@@ -1,6 +1,8 @@
 #include "music.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "dsp.h"
@@ -12,8 +14,9 @@ namespace synth {
 
 namespace {
 
-// Long enough for every release, echo and reverb tail to die away; all of
-// it is folded back onto the start of the loop.
+// Long enough for every release, echo and reverb tail to die away (to far
+// below the smallest 16-bit step); all of it is folded back onto the start
+// of the loop.
 constexpr double kTailSeconds = 4.5;
 
 // Peak level of the loop. It sits below the cues, which play over it on the
@@ -25,9 +28,9 @@ constexpr double kMusicPeakDb = -6.0;
 // track until the mixdown.
 struct Buses {
     explicit Buses(std::size_t frames)
-        : drums(frames), bass(frames), lead(frames), pad(frames), arp(frames), fx(frames), echoes(frames),
+        : drums(frames), bass(frames), lead(frames), bells(frames), pad(frames), arp(frames), fx(frames), echoes(frames),
           room(frames) {}
-    Stereo drums, bass, lead, pad, arp, fx, echoes, room;
+    Stereo drums, bass, lead, bells, pad, arp, fx, echoes, room;
 };
 
 // Levels within the drum kit, set by velocity before the kit reaches its bus.
@@ -43,15 +46,16 @@ struct Fader {
     double level;
 };
 const Fader kFaders[] = {
-    {"drums", &Buses::drums, 1.0}, {"bass", &Buses::bass, 0.55}, {"lead", &Buses::lead, 0.42},
-    {"pad", &Buses::pad, 0.2},     {"arp", &Buses::arp, 0.32},   {"fx", &Buses::fx, 0.3},
-    {"echoes", &Buses::echoes, 0.35}, {"room", &Buses::room, 0.4},
+    {"drums", &Buses::drums, 1.0},   {"bass", &Buses::bass, 0.55}, {"lead", &Buses::lead, 0.42},
+    {"bells", &Buses::bells, 0.6},   {"pad", &Buses::pad, 0.2},    {"arp", &Buses::arp, 0.32},
+    {"fx", &Buses::fx, 0.3},         {"echoes", &Buses::echoes, 0.35}, {"room", &Buses::room, 0.4},
 };
 
 Hit scaled(const Hit& hit, double level) { return {hit.start, hit.velocity * level, hit.pan}; }
 
 void play(const Score& score, Buses& buses) {
     for (const Note& n : score.lead) leadVoice(buses.lead, n);
+    for (const Note& n : score.bells) chipPluck(buses.bells, n);
     for (const Note& n : score.bass) bassVoice(buses.bass, n);
     for (const Note& n : score.pad) padVoice(buses.pad, n);
     for (const Note& n : score.arp) chipPluck(buses.arp, n);
@@ -146,12 +150,12 @@ Buses perform(const Score& score, std::size_t frames) {
     applyDucking(buses.arp, duck, 0.3);
     chorus(buses.pad, 11.0, 3.5, loopRate(0.3), 0.45);
 
-    // Echoes on the dotted eighth for the lead and the arpeggio.
-    const Stereo echoSend = sum({{&buses.lead, 0.28}, {&buses.arp, 0.4}}, frames);
+    // Echoes on the dotted eighth for the tune and the arpeggio.
+    const Stereo echoSend = sum({{&buses.lead, 0.28}, {&buses.bells, 0.4}, {&buses.arp, 0.4}}, frames);
     buses.echoes = pingPong(echoSend, 3 * kFramesPerStep, 0.38, 2800.0);
 
     const Stereo roomSend = sum({{&buses.lead, 0.22}, {&buses.pad, 0.3}, {&buses.drums, 0.12},
-                                 {&buses.arp, 0.25}, {&buses.fx, 0.4}, {&buses.echoes, 0.3}},
+                                 {&buses.bells, 0.3}, {&buses.arp, 0.25}, {&buses.fx, 0.4}, {&buses.echoes, 0.3}},
                                 frames);
     buses.room = reverb(roomSend, 1.5, 5200.0, 18.0);
     return buses;

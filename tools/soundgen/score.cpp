@@ -11,9 +11,10 @@ namespace synth {
 namespace {
 
 // The tune, in C major: sixteen bars in two halves. The first half states the
-// tune over a light groove; the second lifts it with a four-on-the-floor
-// beat, open hats and the arpeggio, and ends on a short stop so the return to
-// bar 1 lands like a fresh start.
+// tune over a light, skipping groove, and the chip arpeggio joins for its
+// second four bars; the second half lifts it with a four-on-the-floor beat,
+// open hats, octave bass and a bell doubling the tune, and ends on a short
+// stop so that the return to bar 1 lands like a fresh start.
 
 // Each bar is one line: note name and octave, then its length in sixteenths;
 // "r" is a rest.
@@ -35,7 +36,7 @@ const char* const kMelody[kBars] = {
     "F5:2 A5:2 D6:4 C6:2 A5:2 F5:2 A5:2",       // Dm
     "G5:2 B5:2 D6:4 E6:2 D6:2 B5:2 G5:2",       // G
     "E6:4 D6:2 C6:2 A5:4 G5:2 A5:2",            // C, F
-    "C6:4 B5:2 C6:2 D6:6 r:2",                  // Gsus4, G
+    "C6:4 G5:2 C6:2 D6:6 r:2",                  // Gsus4, G
 };
 
 // One chord per half bar.
@@ -109,7 +110,10 @@ void writeMelody(Score& score) {
                 const double velocity = (step % 4 == 0 ? 0.92 : 0.82) * (secondHalf(bar) ? 1.0 : 0.94);
                 // Slightly detached, so repeated notes re-strike and runs stay crisp.
                 const double gate = secondsOf(static_cast<double>(length)) - 0.035;
-                score.lead.push_back({frameOf(bar, step), gate, static_cast<double>(parsePitch(name)), velocity, 0.0});
+                const double pitch = static_cast<double>(parsePitch(name));
+                score.lead.push_back({frameOf(bar, step), gate, pitch, velocity, 0.0});
+                // In the second half a chip bell doubles the tune an octave up.
+                if (secondHalf(bar)) score.bells.push_back({frameOf(bar, step), 0.05, pitch + 12.0, velocity * 0.6, 0.3});
             }
             step += length;
         }
@@ -206,11 +210,10 @@ void writeDrums(Score& score) {
             // hats on the off-beats. Silent through the stop.
             if (lastBar(bar) && step >= 13) continue;
             if (lift) {
-                if (step % 4 == 2 && !(lastBar(bar) && step >= 12)) {
+                if (step % 4 == 2)
                     score.openHats.push_back({at, 0.5, openPan});
-                } else if (step % 4 != 2) {
+                else
                     score.closedHats.push_back({at, step % 4 == 0 ? 0.55 : 0.32, hatPan});
-                }
             } else if (bar < 4) {
                 if (step % 2 == 0) score.closedHats.push_back({at, step % 4 == 2 ? 0.75 : 0.5, hatPan});
             } else {

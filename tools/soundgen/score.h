@@ -23,6 +23,7 @@ constexpr std::size_t kRiserSteps = 8;
 
 struct Score {
     std::vector<Note> lead;
+    std::vector<Note> bells;
     std::vector<Note> bass;
     std::vector<Note> pad;
     std::vector<Note> arp;
