@@ -91,21 +91,23 @@ SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
     return colour;
 }
 
-ScopedWorkDir::ScopedWorkDir(bool withRunData) {
+ScopedWorkDir::ScopedWorkDir(bool withRunData, bool enter) {
     std::string pattern = (fs::temp_directory_path() / "sparkwire-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    previous_ = fs::current_path().string();
     if (withRunData) {
         fs::create_symlink(SPARKWIRE_RUN_DIR "/font.ttf", fs::path(path_) / "font.ttf");
         fs::create_directory_symlink(SPARKWIRE_RUN_DIR "/sounds", fs::path(path_) / "sounds");
     }
-    fs::current_path(path_);
+    if (enter) {
+        previous_ = fs::current_path().string();
+        fs::current_path(path_);
+    }
 }
 
 ScopedWorkDir::~ScopedWorkDir() {
     std::error_code ignored;
-    fs::current_path(previous_, ignored);
+    if (!previous_.empty()) fs::current_path(previous_, ignored);
     // A test may have made the folder read-only.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);

@@ -18,12 +18,13 @@ void useTestScreen();
 // Reads the colour of one pixel of a surface.
 SDL_Color pixelAt(SDL_Surface* surface, int x, int y);
 
-// A new empty folder that becomes the working directory for the life of the
-// object; the previous directory is restored and the folder removed after.
+// A new empty folder, removed with the object. Unless told otherwise it is the
+// working directory for the life of the object, and the previous one is
+// restored after.
 class ScopedWorkDir {
 public:
     // withRunData: link the game's font and sounds into the folder.
-    explicit ScopedWorkDir(bool withRunData = false);
+    explicit ScopedWorkDir(bool withRunData = false, bool enter = true);
     ~ScopedWorkDir();
     ScopedWorkDir(const ScopedWorkDir&) = delete;
     ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;

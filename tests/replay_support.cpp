@@ -1,0 +1,93 @@
+#include "replay_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+size_t findValue(const std::string& text, const std::string& key) {
+    std::string quoted = "\"" + key + "\":";
+    size_t at = text.find(quoted);
+    if (at == std::string::npos) throw std::runtime_error("no key " + key + " in " + text);
+    return at + quoted.size();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int StateLine::value(const std::string& key) const {
+    return std::atoi(text_.c_str() + findValue(text_, key));
+}
+
+std::vector<int> StateLine::values(const std::string& key) const {
+    size_t at = findValue(text_, key);
+    std::vector<int> numbers;
+    int depth = 0;
+    for (size_t i = at; i < text_.size(); ++i) {
+        char c = text_[i];
+        if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            if (--depth == 0) break;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            char* end = nullptr;
+            numbers.push_back(int(std::strtol(text_.c_str() + i, &end, 10)));
+            i = size_t(end - text_.c_str()) - 1;
+        }
+    }
+    return numbers;
+}
+
+std::string ReplayRun::file(const std::string& name) const { return folder->path() + "/" + name; }
+
+ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
+    ReplayRun run;
+    run.folder = std::make_unique<ScopedWorkDir>(options.withRunData, false);
+    writeFile(run.file("script.txt"), script);
+    if (!options.scoresBytes.empty()) writeFile(run.file("scores"), options.scoresBytes);
+
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(run.folder->path().c_str()) != 0) _exit(127);
+        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(SPARKWIRE_REPLAY));
+        for (const std::string& argument : options.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(const_cast<char*>("script.txt"));
+        argv.push_back(nullptr);
+        execv(SPARKWIRE_REPLAY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const std::string& line : splitLines(readFile(run.file("stdout.txt"))))
+        run.states.emplace_back(line);
+    run.errors = readFile(run.file("stderr.txt"));
+    return run;
+}
+
+SDL_Surface* loadShot(const ReplayRun& run, const std::string& name) {
+    SDL_Surface* shot = SDL_LoadBMP(run.file(name).c_str());
+    if (shot == nullptr) throw std::runtime_error("no shot " + name);
+    return shot;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the whole game through the replay tool in a fresh working folder and
+// reads back what it printed and wrote.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+// One JSON state line of the replay tool.
+class StateLine {
+public:
+    explicit StateLine(std::string text) : text_(std::move(text)) {}
+    // A number, or every number of an array flattened in order.
+    int value(const std::string& key) const;
+    std::vector<int> values(const std::string& key) const;
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+struct ReplayRun {
+    int status = -1;                 // exit status, or -1 if killed
+    std::vector<StateLine> states;   // standard output, line by line
+    std::string errors;              // standard error
+    std::unique_ptr<ScopedWorkDir> folder;  // where it ran; removed with the run
+
+    std::string file(const std::string& name) const;  // path inside the folder
+};
+
+struct ReplayOptions {
+    bool withRunData = true;          // font and sounds beside the game
+    std::string scoresBytes;          // a scores file to start with, if not empty
+    std::vector<std::string> arguments;  // before the script path
+};
+
+ReplayRun runReplay(const std::string& script, const ReplayOptions& options = {});
+
+// Loads a BMP written by a shot; fails the test if it cannot.
+SDL_Surface* loadShot(const ReplayRun& run, const std::string& name);
