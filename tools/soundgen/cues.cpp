@@ -13,8 +13,8 @@ namespace {
 
 double secondsAt(std::size_t i) { return static_cast<double>(i) / kSampleRate; }
 
-// How a cue is finished. Levels are set by ear against the music, which peaks
-// at -6 dBFS: the rotate click and the circuit zap play over it and must cut
+// How a cue is finished. Levels are set against the loudness of the music,
+// which peaks at -6 dBFS: the rotate click and the circuit zap play over it and must cut
 // through; the stage-end phrases play alone after the music stops. Every cue
 // stays a few dB under full scale, as the mixer adds cue and music together.
 // `drive` rounds off the few sharp peaks of noisy cues so that their body can
@@ -47,8 +47,9 @@ Stereo finish(Stereo dry, const Finish& how) {
 
 }  // namespace
 
-// Two quick rising tones a fifth apart, the first with a little upward chirp
-// on its attack; square and sine for brightness with body.
+// Two quick tones rising a fifth, each dropping into its pitch from a little
+// above, which gives the attack its sparkle; square and sine for brightness
+// with body.
 Stereo makeSelect() {
     Stereo s(framesFor(0.17));
     struct Blip {
@@ -121,7 +122,9 @@ Stereo makeClosed() {
         const double sparkChance = 0.004 + 0.03 * (1.0 - progress);
         const double spark = rng.uniform() < sparkChance ? rng.bipolar() * 6.0 : 0.0;
         const double crackle = crackleTone.bandpass(spark, 3000.0 + 2000.0 * progress, 2.5);
-        const double env = smoothStep(0.0, 0.004, t) * (1.0 - 0.55 * smoothStep(sweep - 0.04, length, t));
+        // Full strength through the sweep, then dying away under the glint.
+        const double fall = t > sweep - 0.03 ? std::exp(-(t - (sweep - 0.03)) / 0.035) : 1.0;
+        const double env = smoothStep(0.0, 0.004, t) * fall;
         s.addPanned(i, (0.8 * zap + 0.5 * crackle) * env, panGains(-0.55 + 1.1 * progress));
     }
     // The glint: two high partials ringing out over the end of the sweep.
@@ -129,7 +132,7 @@ Stereo makeClosed() {
     const std::size_t glintStart = framesFor(sweep - 0.03);
     for (std::size_t i = 0; glintStart + i < s.frames(); ++i) {
         const double t = secondsAt(i);
-        const double env = smoothStep(0.0, 0.003, t) * std::exp(-t / 0.05);
+        const double env = smoothStep(0.0, 0.003, t) * std::exp(-t / 0.07);
         const double v = 0.45 * glintA.sine(noteHz(100.0)) + 0.25 * glintB.sine(noteHz(107.0));
         s.addPanned(glintStart + i, v * env, panGains(0.4));
     }
@@ -137,8 +140,8 @@ Stereo makeClosed() {
 }
 
 // C major climbing over an octave and a third, left to right, each note
-// ringing on under the next; the top note holds with a gentle vibrato over a
-// soft chord.
+// ringing on under the next; the top note is held longest, its octave shimmer
+// lingering over a soft chord.
 Stereo makeWin() {
     const double length = 1.05;
     Stereo s(framesFor(length + 0.6));
@@ -179,8 +182,10 @@ Stereo makeLose() {
             const double hz = noteHz(n.pitch + sag + vibrato);
             const double cutoff = 2600.0 - (last ? 1600.0 * smoothStep(0.0, 0.6, t) : 0.0);
             const double e = amp.level(t, n.gate);
-            const double l = toneL.lowpass(0.6 * triL.triangle(hz * cents(-5.0)) + 0.4 * squareL.pulse(hz * cents(-5.0), 0.5), cutoff, 0.8);
-            const double r = toneR.lowpass(0.6 * triR.triangle(hz * cents(5.0)) + 0.4 * squareR.pulse(hz * cents(5.0), 0.5), cutoff, 0.8);
+            const double hzL = hz * cents(-5.0);
+            const double hzR = hz * cents(5.0);
+            const double l = toneL.lowpass(0.6 * triL.triangle(hzL) + 0.4 * squareL.pulse(hzL, 0.5), cutoff, 0.8);
+            const double r = toneR.lowpass(0.6 * triR.triangle(hzR) + 0.4 * squareR.pulse(hzR, 0.5), cutoff, 0.8);
             s.add(start + i, l * e, r * e);
         }
     }
