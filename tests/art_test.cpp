@@ -175,6 +175,32 @@ TEST(TransparentColour, NeverAppearsInTheOpaquePictures) {
     }
 }
 
+// The game converts the sheets to the 16-bit screen format before keying
+// them, so an opaque colour that merely rounds to the key would vanish too.
+TEST(TransparentColour, OnA16BitScreenOnlyTheKeyedPixelsMatchTheKey) {
+    for (const char* file : {"tiles.bmp", "rotate.bmp"}) {
+        SCOPED_TRACE(file);
+        const Bmp& bmp = picture(file);
+        SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(bmp.bytes.data(), int(bmp.bytes.size())), 1);
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* screenLike =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, bmp.width, bmp.height, 16, 0xf800, 0x07e0, 0x001f, 0);
+        ASSERT_NE(screenLike, nullptr);
+        SDL_BlitSurface(loaded, nullptr, screenLike, nullptr);
+        const Uint16 key = Uint16(SDL_MapRGB(screenLike->format, TRANSPARENT_R, TRANSPARENT_G, TRANSPARENT_B));
+        int mismatches = 0;
+        for (int y = 0; y < bmp.height; ++y)
+            for (int x = 0; x < bmp.width; ++x) {
+                const Uint16 v = reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screenLike->pixels) +
+                                                                 y * screenLike->pitch)[x];
+                if ((v == key) != bmp.keyed(x, y)) ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0);
+        SDL_FreeSurface(screenLike);
+        SDL_FreeSurface(loaded);
+    }
+}
+
 TEST(TransparentColour, NeverInsideAnOpaqueTileBodyOrPanel) {
     const Bmp& tiles = picture("tiles.bmp");
     for (int band : {BAND_PLAIN, BAND_FROM_PLUG, BAND_FROM_BULB, BAND_CLOSED})

@@ -13,7 +13,7 @@ namespace {
 constexpr int FINE = 4;
 
 // Free space for the logo: left of the energy groove, below the counters.
-constexpr float LOGO_LEFT = 1.0f, LOGO_RIGHT = 58.0f, LOGO_TOP = 96.0f, LOGO_BOTTOM = 238.0f;
+constexpr float LOGO_LEFT = 1.0f, LOGO_RIGHT = 58.0f;
 
 // The three counter plates, y ranges; the game's numbers go at y 16, 46, 76.
 const float PLATE_Y[3][2] = {{0.5f, 29.5f}, {30.5f, 59.5f}, {60.5f, 89.5f}};
@@ -46,9 +46,9 @@ void paintEnergyGroove(Painter& p) {
 
 void paintRails(Painter& p) {
     p.setFrame(0, 0);
-    const float railY[2] = {1.5f, 234.5f};
-    for (float y : railY) {
-        Rect r{70.0f, y, 318.5f, y + 4.0f};
+    // The top rail starts right of the counters; the bottom one runs the full width.
+    const Rect rails[2] = {{70.0f, 1.5f, 318.5f, 5.5f}, {1.5f, 234.5f, 318.5f, 238.5f}};
+    for (const Rect& r : rails) {
         Sdf bar = [r](Vec2 q) { return sdBox(q, r.x0, r.y0, r.x1, r.y1, 2.0f); };
         p.fill(r, bar, [r](Vec2 q) {
             float t = clamp01((q.y - r.y0) / 4.0f);
@@ -65,7 +65,7 @@ void paintRails(Painter& p) {
 void paintLogo(Raster& fine, Painter& p) {
     p.setFrame(0, 0);
     // Emblem: a glowing bolt inside a metal ring.
-    const Vec2 c{29.5f, 132.0f};
+    const Vec2 c{29.5f, 142.0f};
     const float R = 21.0f;
     Rect eb{c.x - R - 6, c.y - R - 6, c.x + R + 6, c.y + R + 6};
     p.glow(eb, [c, R](Vec2 q) { return sdCircle(q, c, R); }, look::ELECTRIC, 3.0f, 0.35f);
@@ -88,9 +88,9 @@ void paintLogo(Raster& fine, Painter& p) {
     style.outline = 1.0f;
     style.glow = 0.8f;
     float w1 = float(logoInkWidth("Spark", style.points));
-    drawLogo(fine, FINE, (LOGO_LEFT + LOGO_RIGHT - w1) / 2.0f, 162.0f, "Spark", style);
+    drawLogo(fine, FINE, (LOGO_LEFT + LOGO_RIGHT - w1) / 2.0f, 173.0f, "Spark", style);
     float w2 = float(logoInkWidth("wire", style.points));
-    drawLogo(fine, FINE, (LOGO_LEFT + LOGO_RIGHT - w2) / 2.0f, 181.0f, "wire", style);
+    drawLogo(fine, FINE, (LOGO_LEFT + LOGO_RIGHT - w2) / 2.0f, 192.0f, "wire", style);
 }
 }  // namespace
 

@@ -15,10 +15,12 @@
 
 namespace {
 constexpr int ZOOM = 3;
-constexpr int SHEET_WIDTH = 1960;
+constexpr int SHEET_WIDTH = 2100;
 constexpr int GAP = 14;
 constexpr int LABEL_POINTS = 11;
 constexpr int LABEL_HEIGHT = 18;
+constexpr int HEADING_POINTS = 14;
+constexpr int HEADING_HEIGHT = 24;
 
 struct Item {
     std::string image, name;
@@ -128,37 +130,76 @@ int writeContactSheet(const std::string& outPng, const std::string& imagesDir) {
         return false;
     };
 
-    Sheet sheet;
-    int y = GAP;
-    for (const Section& s : sections()) {
-        sheet.text(GAP, y, s.title, 14, packRgb(255, 220, 120));
-        y += 26;
-        int x = GAP, rowHeight = 0;
+    // Sections are blocks laid out left to right in rows; a block that does
+    // not fit beside the previous one is narrowed to the room left (at most
+    // to half its width, and only within the row's height), else it starts a
+    // new row.
+    struct Placed {
+        const Item* item;
+        int x, y, cellW;
+    };
+    const std::vector<Section> all = sections();
+    auto cellWidth = [](const Item& it) { return std::max(it.w * ZOOM, textWidth(it.name, LABEL_POINTS)); };
+    // Lays a section out within maxWidth from (0, 0); returns its size.
+    auto layout = [&](const Section& s, int maxWidth, std::vector<Placed>* out, int& w, int& h) {
+        int x = 0, y = HEADING_HEIGHT, rowHeight = 0;
+        w = textWidth(s.title, HEADING_POINTS);
         for (const Item& it : s.items) {
-            int w = it.w * ZOOM, h = it.h * ZOOM + LABEL_HEIGHT;
-            int cellW = std::max(w, textWidth(it.name, LABEL_POINTS));
-            if (x + cellW > SHEET_WIDTH - GAP && x > GAP) {
-                x = GAP;
+            int cw = cellWidth(it), ch = it.h * ZOOM + LABEL_HEIGHT;
+            if (x > 0 && x + cw > maxWidth) {
+                x = 0;
                 y += rowHeight + GAP;
                 rowHeight = 0;
             }
-            sheet.grow(y + h + GAP);
+            if (out) out->push_back({&it, x, y, cw});
+            w = std::max(w, x + cw);
+            x += cw + GAP;
+            rowHeight = std::max(rowHeight, ch);
+        }
+        h = y + rowHeight;
+    };
+
+    Sheet sheet;
+    int rowX = GAP, rowY = GAP, rowHeight = 0;
+    for (const Section& s : all) {
+        int w, h, widest = 0;
+        for (const Item& it : s.items) widest = std::max(widest, cellWidth(it));
+        layout(s, SHEET_WIDTH - 2 * GAP, nullptr, w, h);
+        int room = SHEET_WIDTH - GAP - rowX;
+        int maxWidth = SHEET_WIDTH - 2 * GAP;
+        if (rowX > GAP && w > room) {
+            int narrowW = 0, narrowH = 0;
+            if (widest <= room) layout(s, room, nullptr, narrowW, narrowH);
+            if (widest <= room && 2 * room >= w && narrowH <= rowHeight) {
+                maxWidth = room;
+            } else {
+                rowX = GAP;
+                rowY += rowHeight + 2 * GAP;
+                rowHeight = 0;
+            }
+        }
+        std::vector<Placed> placed;
+        layout(s, maxWidth, &placed, w, h);
+        sheet.grow(rowY + h + GAP);
+        sheet.text(rowX, rowY, s.title, HEADING_POINTS, packRgb(255, 220, 120));
+        for (const Placed& pl : placed) {
+            const Item& it = *pl.item;
+            const int x = rowX + pl.x, y = rowY + pl.y;
             const IndexedImage& img = find(it.image);
             const bool key = keyed(it.image);
             for (int py = 0; py < it.h * ZOOM; ++py)
-                for (int px = 0; px < w; ++px) {
-                    int sx = it.x + px / ZOOM, sy = it.y + py / ZOOM;
-                    uint32_t c = img.rgbAt(sx, sy);
-                    if (key && c == transparentRgb())  // show transparency as a checkerboard
+                for (int px = 0; px < it.w * ZOOM; ++px) {
+                    uint32_t c = img.rgbAt(it.x + px / ZOOM, it.y + py / ZOOM);
+                    if (key && c == transparentRgb())  // transparency shows as a checkerboard
                         c = ((px / 6 + py / 6) % 2) ? packRgb(92, 96, 104) : packRgb(128, 132, 140);
                     sheet.set(x + px, y + py, c);
                 }
             sheet.text(x, y + it.h * ZOOM + 2, it.name, LABEL_POINTS, packRgb(230, 234, 240));
-            x += cellW + GAP;
-            rowHeight = std::max(rowHeight, h);
         }
-        y += rowHeight + GAP * 2;
+        rowX += w + 2 * GAP;
+        rowHeight = std::max(rowHeight, h);
     }
+    int y = rowY + rowHeight + GAP;
     sheet.grow(y);
     if (!writeFile(outPng, encodePng(sheet.width, sheet.height, sheet.rgb))) {
         std::fprintf(stderr, "sparkwire-artgen: cannot write %s\n", outPng.c_str());

@@ -5,3 +5,5 @@
 int writeContactSheet(const std::string& outPng, const std::string& imagesDir);
 // One BMP enlarged `zoom` times, as a PNG.
 int writePreview(const std::string& outPng, const std::string& bmp, int zoom);
+// Whole screens composed from the seven BMPs as the game blits them.
+int writeMockups(const std::string& outPng, const std::string& imagesDir);

@@ -51,6 +51,7 @@ WireColours wireColours(TileLook look) {
         case TileLook::FromPlug: return {rgb8(0, 52, 190), rgb8(0, 165, 255), rgb8(175, 248, 255)};
         case TileLook::FromBulb: return {rgb8(120, 0, 120), rgb8(236, 40, 214), rgb8(255, 168, 248)};
         case TileLook::Closed: return {rgb8(215, 40, 0), rgb8(255, 196, 24), rgb8(255, 255, 236)};
+        case TileLook::Turning: return {rgb8(205, 105, 0), rgb8(255, 214, 30), rgb8(255, 252, 190)};
         default: return {rgb8(186, 70, 0), rgb8(255, 168, 12), rgb8(255, 238, 110)};
     }
 }

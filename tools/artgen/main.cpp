@@ -4,6 +4,7 @@
 //   sparkwire-artgen OUTDIR FONTFILE
 //   sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE
 //   sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM
+//   sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +19,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: sparkwire-artgen OUTDIR FONTFILE\n"
                  "       sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE\n"
-                 "       sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM\n");
+                 "       sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM\n"
+                 "       sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE\n");
     return 2;
 }
 
@@ -48,6 +50,12 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--contact-sheet") {
         if (!startLettering(argv[4])) return 1;
         int status = writeContactSheet(argv[2], argv[3]);
+        closeLettering();
+        return status;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--mockups") {
+        if (!startLettering(argv[4])) return 1;
+        int status = writeMockups(argv[2], argv[3]);
         closeLettering();
         return status;
     }

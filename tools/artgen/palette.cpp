@@ -10,6 +10,18 @@
 
 uint32_t transparentRgb() { return packRgb(TRANSPARENT_R, TRANSPARENT_G, TRANSPARENT_B); }
 
+bool keysLikeTransparent(uint32_t c) {
+    const uint32_t k = transparentRgb();
+    for (int shift = 0; shift <= 16; shift += 8)
+        if (((c >> shift) & 0xf8) != ((k >> shift) & 0xf8)) return false;
+    return true;
+}
+
+static uint32_t awayFromTransparent(uint32_t c) {
+    // Lift green just past the band that shares the key's 5-bit value.
+    return keysLikeTransparent(c) ? (c & 0xff00ff) | 0x000c00 : c;
+}
+
 namespace {
 
 int to8(float v) { return int(std::lround(clamp01(v) * 255.0f)); }
@@ -128,8 +140,7 @@ TrueColour toTrueColour(const Raster& r, bool keyed) {
         }
         float a = keyed ? p.a : 1.0f;
         uint32_t c = packRgb(to8(p.r / a), to8(p.g / a), to8(p.b / a));
-        if (c == transparentRgb()) c ^= 0x000100;  // never the transparent colour by accident
-        tc.rgb[i] = c;
+        tc.rgb[i] = awayFromTransparent(c);
     }
     return tc;
 }
@@ -188,8 +199,7 @@ IndexedImage quantise(const TrueColour& tc, const std::vector<uint32_t>& pinned)
                                          int(std::lround(sums[k][1] / sums[k][3])),
                                          int(std::lround(sums[k][2] / sums[k][3])));
         }
-        for (size_t k = firstColour; k < palette.size(); ++k)
-            if (palette[k] == transparentRgb()) palette[k] ^= 0x000100;
+        for (size_t k = firstColour; k < palette.size(); ++k) palette[k] = awayFromTransparent(palette[k]);
     }
 
     IndexedImage img;

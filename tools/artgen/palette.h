@@ -11,6 +11,10 @@
 
 constexpr uint32_t packRgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
 uint32_t transparentRgb();
+// True for colours that a 15- or 16-bit screen would store exactly like the
+// transparent colour: after the game converts a sheet to the display format,
+// such a pixel would vanish in a blit. No opaque pixel may be one of them.
+bool keysLikeTransparent(uint32_t rgb);
 
 // A picture in 8-bit colour before it gets its palette.
 struct TrueColour {

@@ -59,7 +59,7 @@ void paintBanner(Raster& fine, Painter& p, const BannerStyle& s) {
     p.fill(inner, [](Vec2 q) { return std::fmod(q.y, 3.0f) < 1.0f ? -1.0f : 1.0f; }, solid(Rgb{}), 0.18f);
     drawMetalFrame(p, frame, 6.5f, 3.5f);
     p.clearClip();
-    bannerText(fine, s.words, 19, x0 + 64.0f, 31.0f, s.glow, s.textTop, s.textBottom);
+    bannerText(fine, s.words, 18, x0 + 64.0f, 31.0f, s.glow, s.textTop, s.textBottom);
 }
 
 // Marquee lights around the score board.

@@ -88,3 +88,17 @@ void inkColumns(const Mask& m, int& first, int& last) {
                 break;
             }
 }
+
+Mask setTextSolid(const std::string& text, int points) {
+    SDL_Color white = {255, 255, 255, 0};
+    SDL_Surface* s = TTF_RenderText_Solid(fontAt(points), text.c_str(), white);
+    if (!s) return Mask();
+    SDL_LockSurface(s);
+    Mask m(s->w, s->h);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            m.ref(x, y) = static_cast<const Uint8*>(s->pixels)[y * s->pitch + x] != 0 ? 1.0f : 0.0f;
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return m;
+}

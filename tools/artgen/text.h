@@ -22,3 +22,7 @@ int textWidth(const std::string& text, int points);
 // The first and last rows of the mask that hold any ink (-1 if none).
 void inkRows(const Mask& m, int& first, int& last);
 void inkColumns(const Mask& m, int& first, int& last);
+
+// Text as the game itself draws it (TTF_RenderText_Solid): 1 where a glyph
+// pixel is set, 0 elsewhere, the mask's top-left at the text's draw point.
+Mask setTextSolid(const std::string& text, int points);

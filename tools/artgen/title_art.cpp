@@ -31,6 +31,29 @@ void paintBackdrop(Painter& p, Raster& fine) {
     drawCircuitTraces(p, Rect{0, 0, 320, 240}, 5, 0.13f);
 }
 
+// A streak of light under the logo with a spark at its middle.
+void paintFlare(Raster& fine, float y) {
+    for (int fy = int((y - 6.0f) * FINE); fy < int((y + 6.0f) * FINE); ++fy)
+        for (int fx = 0; fx < fine.width; ++fx) {
+            float px = (float(fx) + 0.5f) / FINE, py = (float(fy) + 0.5f) / FINE;
+            float along = (px - 160.0f) / 125.0f;
+            float fade = std::max(0.0f, 1.0f - along * along);
+            float across = (py - y) / 0.55f;
+            float line = std::exp(-across * across) * fade * fade;
+            float halo = std::exp(-std::pow((py - y) / 2.6f, 2.0f)) * std::exp(-along * along * 18.0f);
+            fine.addLight(fx, fy, rgb8(120, 210, 255), line * 0.9f);
+            fine.addLight(fx, fy, rgb8(255, 255, 255), halo * 0.9f);
+        }
+    // The spark: two thin crossing rays.
+    for (int fy = int((y - 10.0f) * FINE); fy < int((y + 10.0f) * FINE); ++fy)
+        for (int fx = int(130 * FINE); fx < int(190 * FINE); ++fx) {
+            float dx = (float(fx) + 0.5f) / FINE - 160.0f, dy = (float(fy) + 0.5f) / FINE - y;
+            float ray = std::exp(-std::pow(dx / 0.5f, 2.0f)) * std::exp(-std::fabs(dy) / 3.0f) +
+                        std::exp(-std::pow(dy / 0.5f, 2.0f)) * std::exp(-std::fabs(dx) / 9.0f);
+            fine.addLight(fx, fy, rgb8(255, 250, 220), ray * 0.8f);
+        }
+}
+
 void paintMenuPanel(Painter& p) {
     p.setFrame(0, 0);
     Rect outer{MENU_X0 - 4.0f, MENU_Y0 - 4.0f, MENU_X1 + 4.0f, MENU_Y1 + 4.0f};
@@ -85,6 +108,7 @@ Picture paintTitle() {
     float w = float(logoInkWidth("Sparkwire", logo.points));
     drawLogo(fine, FINE, 160.0f - w / 2.0f, 44.0f, "Sparkwire", logo);
 
+    paintFlare(fine, 99.0f);
     paintMenuPanel(p);
     paintSlotRim(p);
     paintArrow(p, 153.0f, 179.0f, false);
@@ -104,8 +128,8 @@ Picture paintTitle() {
 
     drawLabelInk(r, 160 - textWidth("THE SPARKWIRE PROJECT PRESENTS", 8) / 2, 22, "THE SPARKWIRE PROJECT PRESENTS", 8,
                  look::LABEL, look::ELECTRIC, 0.3f);
-    std::string credit = "art and sound: the Sparkwire project";
-    drawLabelInk(r, 306 - textWidth(credit, 8), 104, credit, 8, rgb8(170, 190, 220));
+    std::string credit = "art and sound by the Sparkwire project";
+    drawLabelInk(r, 300 - textWidth(credit, 8), 106, credit, 8, rgb8(170, 190, 220));
 
     // Unlit lamps exactly under the lamp points, painted at fine scale so they
     // match the lit lamp pixel for pixel around their rims.
