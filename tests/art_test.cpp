@@ -427,9 +427,14 @@ TEST(TitlePicture, UnlitLampsLieExactlyUnderTheLampPoints) {
         // The lit lamp replaces the square without a seam: same rim corners.
         for (const auto& c : {std::pair<int, int>{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}})
             EXPECT_EQ(title.at(p[0] + c.first, p[1] + c.second), lit.at(c.first, c.second));
-        // The ground just outside the square matches its corners.
-        EXPECT_EQ(title.at(p[0] - 1, p[1] - 1), title.at(p[0], p[1]));
-        EXPECT_EQ(title.at(p[0] + n, p[1] + n), title.at(p[0], p[1]));
+        // Nothing of the lamp spills outside its square (it would be left
+        // behind when the lit lamp is drawn): the frame of pixels around the
+        // square is plain ground, as dark as the square's corners.
+        const Colour ground = title.at(p[0], p[1]);
+        for (int i = -1; i <= n; ++i)
+            for (const auto& q : {std::pair<int, int>{i, -1}, {i, n}, {-1, i}, {n, i}})
+                EXPECT_LT(distance(title.at(p[0] + q.first, p[1] + q.second), ground), 40.0)
+                    << "around the square at " << q.first << "," << q.second;
     }
     EXPECT_GT(luminance(lit.at(n / 2, n / 2)), luminance(title.at(points[0][0] + n / 2, points[0][1] + n / 2)) + 80)
         << "the lit lamp glows";
