@@ -42,6 +42,20 @@ void bannerText(Raster& fine, const std::string& words, int points, float cx, fl
     });
 }
 
+// A thin line of light, brightest at its middle, fading out over halfWidth.
+void glowingRule(Raster& fine, float cx, float y, float halfWidth, Rgb colour) {
+    for (int fy = int((y - 4.0f) * FINE); fy < int((y + 4.0f) * FINE); ++fy)
+        for (int fx = int((cx - halfWidth) * FINE); fx < int((cx + halfWidth) * FINE); ++fx) {
+            float px = (float(fx) + 0.5f) / FINE, py = (float(fy) + 0.5f) / FINE;
+            float along = (px - cx) / halfWidth;
+            float fade = std::max(0.0f, 1.0f - along * along);
+            float core = std::exp(-std::pow((py - y) / 0.5f, 2.0f)) * fade;
+            float halo = std::exp(-std::pow((py - y) / 1.8f, 2.0f)) * fade * 0.35f;
+            fine.addLight(fx, fy, mix(colour, Rgb{1, 1, 1}, 0.6f), core);
+            fine.addLight(fx, fy, colour, halo);
+        }
+}
+
 void paintBanner(Raster& fine, Painter& p, const BannerStyle& s) {
     const float x0 = float(s.x), x1 = float(s.x + BANNER_WIDTH), h = float(BANNERS_HEIGHT);
     p.setFrame(0, 0);
@@ -59,7 +73,8 @@ void paintBanner(Raster& fine, Painter& p, const BannerStyle& s) {
     p.fill(inner, [](Vec2 q) { return std::fmod(q.y, 3.0f) < 1.0f ? -1.0f : 1.0f; }, solid(Rgb{}), 0.18f);
     drawMetalFrame(p, frame, 6.5f, 3.5f);
     p.clearClip();
-    bannerText(fine, s.words, 18, x0 + 64.0f, 31.0f, s.glow, s.textTop, s.textBottom);
+    glowingRule(fine, x0 + 64.0f, 47.5f, 44.0f, s.glow);
+    bannerText(fine, s.words, 18, x0 + 64.0f, 28.0f, s.glow, s.textTop, s.textBottom);
 }
 
 // Marquee lights around the score board.
@@ -131,6 +146,21 @@ Picture paintScoreBoard() {
     Rect inner{outer.x0 + 3.0f, outer.y0 + 3.0f, outer.x1 - 3.0f, outer.y1 - 3.0f};
     p.fill(inner, [inner](Vec2 q) { return sdBox(q, inner.x0, inner.y0, inner.x1, inner.y1, 5.0f); },
            solid(look::PANEL));
+
+    // Rules of light either side of the heading, each ending in a small bolt.
+    const int headingHalf = textWidth("high scores", 12) / 2;
+    for (int side = -1; side <= 1; side += 2) {
+        float inner = 160.0f + float(side) * float(headingHalf + 10);
+        float outer = 160.0f + float(side) * 112.0f;
+        glowingRule(fine, (inner + outer) / 2.0f, 67.5f, std::fabs(outer - inner) / 2.0f, look::ELECTRIC);
+        float bx = outer + float(side) * 6.0f;
+        Sdf bolt = boltShape(Rect{bx - 4.0f, 61.0f, bx + 4.0f, 74.0f});
+        p.setFrame(0, 0);
+        Rect bb{bx - 8.0f, 57.0f, bx + 8.0f, 78.0f};
+        p.glow(bb, bolt, look::SPARK, 1.8f, 0.6f);
+        p.fill(bb, [bolt](Vec2 q) { return bolt(q) - 0.7f; }, solid(rgb8(40, 16, 0)));
+        p.fill(bb, bolt, verticalGradient(61.0f, rgb8(255, 250, 210), 74.0f, rgb8(255, 140, 0)));
+    }
 
     Picture pic;
     pic.file = "score_board.bmp";
