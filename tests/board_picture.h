@@ -17,6 +17,11 @@ using BoardPicture = std::vector<std::string>;
 // Index = kind.
 inline const std::string KIND_SYMBOLS = ".-|rT7>+<L^J";
 
+// Corners open right and down never meet another such corner, so a board of
+// them joins nothing: only the wires a test lays over it can close. Their
+// openings towards the bulbs still start bulb fills.
+inline const BoardPicture UNJOINED = BoardPicture(BOARD_ROWS, "rrrrrr");
+
 inline TileType kindOfSymbol(char symbol) {
     const auto at = KIND_SYMBOLS.find(symbol);
     return at == std::string::npos ? -1 : TileType(at);

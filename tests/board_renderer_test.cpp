@@ -95,6 +95,12 @@ protected:
         tiles = makeTileSheet();
         background = surfaceLikeScreen(SCREEN_WIDTH, SCREEN_HEIGHT);
         fill(background, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, BACKGROUND);
+        freshState();
+    }
+
+    // A new game state drawing with this test's sheets.
+    void freshState() {
+        resetGame();
         game.imgTiles = tiles;
         game.imgBoard = background;
         // The cursor waits on an empty cell unless a test moves it.
@@ -187,7 +193,7 @@ TEST_F(BoardRendering, OnlyDrawingAClosedTileRaisesTheCircuitFlagAndNothingLower
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        freshState();
         game.gameMode = c.mode;
         game.cursorColumn = 2;
         game.cursorRow = 2;
@@ -199,7 +205,6 @@ TEST_F(BoardRendering, OnlyDrawingAClosedTileRaisesTheCircuitFlagAndNothingLower
         game.circuitPending = c.pendingBefore;
         drawBoard(c.hideCursor);
         EXPECT_EQ(game.circuitPending, c.pendingAfter);
-        TearDown();
     }
 }
 

@@ -106,11 +106,6 @@ protected:
     }
 };
 
-// Corners open right and down never meet another such corner, so a board of
-// them joins nothing; only their openings towards the bulbs start fills.
-const BoardPicture UNJOINED = {"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr",
-                               "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"};
-
 TEST_F(Tracing, DeadEndBranchesAndLoopsOfAClosedNetworkCountAsClosed) {
     setBoard({"rrrrrr", "rrrrrr", "rrrrrr",
               "rrrrrr",   // (1,3) hangs off the cross below as a dead end

@@ -13,14 +13,12 @@
 
 namespace {
 
-// Corners open right and down join nothing, so only the wires a test lays
-// over them can close.
-const BoardPicture UNJOINED = {"rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr",
-                               "rrrrrr", "rrrrrr", "rrrrrr", "rrrrrr"};
-
 class Resolution : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { freshState(); }
+
+    // A Classic stage at level 1 with every plug live and no bulb lit.
+    void freshState() {
         resetGame();
         game.gameMode = MODE_CLASSIC;
         game.level = 1;
@@ -85,7 +83,7 @@ TEST_F(Resolution, PaysByBulbsLitAtOnce) {
     const int energyGain[10] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3};
     for (int bulbs = 1; bulbs <= BOARD_ROWS; ++bulbs) {
         SCOPED_TRACE(testing::Message() << bulbs << " bulbs");
-        SetUp();
+        freshState();
         game.bulbsToGo = 20;
         close(topRowAndBulbs(bulbs));
         resolveCircuits();
@@ -141,7 +139,7 @@ TEST_F(Resolution, PlugsRestAfterLightingOnlyInTheHardestSettings) {
                          Case{MODE_GAMBIT, 1, 0}, Case{MODE_ARCADE, 26, 0}}) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
         for (int bulbs : {1, 9}) {
-            SetUp();
+            freshState();
             game.gameMode = c.mode;
             game.level = c.level;
             close(topRowAndBulbs(bulbs));
