@@ -77,7 +77,6 @@ void paintLogo(Raster& fine, Painter& p) {
         float r = std::hypot(q.x - c.x, q.y - c.y + 6.0f) / R;
         return mix(rgb8(26, 52, 110), rgb8(4, 8, 24), smoothstep(0.0f, 1.1f, r));
     });
-    drawCircuitTraces(p, Rect{c.x - 16, c.y - 14, c.x + 16, c.y + 16}, 77, 0.0f);
     Sdf bolt = boltShape(Rect{c.x - 10.5f, c.y - 15.5f, c.x + 10.5f, c.y + 15.5f});
     p.glow(eb, bolt, rgb8(255, 190, 30), 3.0f, 0.9f, nullptr);
     p.fill(eb, [bolt](Vec2 q) { return bolt(q) - 0.9f; }, solid(rgb8(60, 20, 0)));

@@ -1,4 +1,6 @@
 #pragma once
+// Review pictures for people, not for the game: the contact sheet of every
+// sprite region, single enlarged previews and composed mock-up screens.
 #include <string>
 
 // Reads the seven BMPs from imagesDir; returns a process exit status.

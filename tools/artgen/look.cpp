@@ -206,7 +206,6 @@ void drawLamp(Painter& p, float x, float y, bool lit) {
 
 void drawMetalFrame(Painter& p, Rect r, float radius, float thickness) {
     p.setFrame(0, 0);
-    const Sdf outer = [r, radius](Vec2 q) { return sdBox(q, r.x0, r.y0, r.x1, r.y1, radius); };
     const Sdf ring = [r, radius, thickness](Vec2 q) {
         float o = sdBox(q, r.x0, r.y0, r.x1, r.y1, radius);
         return std::max(o, -(o + thickness));
@@ -223,7 +222,6 @@ void drawMetalFrame(Painter& p, Rect r, float radius, float thickness) {
         m = scaled(m, 0.7f + 0.35f * mid);
         return m;
     });
-    (void)outer;
 }
 
 Sdf boltShape(Rect r) {

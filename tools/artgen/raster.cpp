@@ -13,8 +13,6 @@ Rgb scaled(Rgb c, float k) { return Rgb{c.r * k, c.g * k, c.b * k}; }
 
 Rgb added(Rgb a, Rgb b) { return Rgb{a.r + b.r, a.g + b.g, a.b + b.b}; }
 
-float luminance(Rgb c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
 float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 float smoothstep(float e0, float e1, float x) {
@@ -45,12 +43,6 @@ void Raster::addLight(int x, int y, Rgb c, float amount) {
     p.r += c.r * amount * p.a;
     p.g += c.g * amount * p.a;
     p.b += c.b * amount * p.a;
-}
-
-Rgb Raster::colour(int x, int y) const {
-    const Rgba& p = at(x, y);
-    if (p.a <= 0.0f) return Rgb{};
-    return Rgb{p.r / p.a, p.g / p.a, p.b / p.a};
 }
 
 Raster Raster::reduced(int factor) const {

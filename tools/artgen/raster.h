@@ -14,7 +14,6 @@ Rgb rgb8(int r, int g, int b);
 Rgb mix(Rgb a, Rgb b, float t);
 Rgb scaled(Rgb c, float k);
 Rgb added(Rgb a, Rgb b);
-float luminance(Rgb c);
 
 float clamp01(float v);
 float smoothstep(float e0, float e1, float x);
@@ -38,10 +37,6 @@ struct Raster {
     void blend(int x, int y, Rgb c, float alpha);
     // Light added on top (glows); keeps the pixel's coverage.
     void addLight(int x, int y, Rgb c, float amount);
-    // Makes a pixel fully transparent again (holes punched into sprites).
-    void clear(int x, int y) { at(x, y) = Rgba{}; }
-    // Straight (un-premultiplied) colour of a pixel.
-    Rgb colour(int x, int y) const;
 
     // Box-filter reduction by an integer factor: the anti-aliasing step.
     Raster reduced(int factor) const;
