@@ -368,3 +368,51 @@ TEST_F(BoardRendering, EveryFrameStartsFromTheWholeBoardPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// With the game's own pictures: every pixel of a cell is the band sprite's,
+// or the board picture's where the sprite is see-through.
+TEST(BoardRenderingWithGameArt, EachCellShowsItsBandSpriteOverTheBoardPicture) {
+    resetGame();
+    useTestScreen();
+    struct Case {
+        int column;
+        TileType kind;
+        int32_t plug, bulb;
+        int band;
+    };
+    const Case cases[] = {{1, 1, 0, 0, BAND_PLAIN},
+                          {2, 6, 1, 0, BAND_FROM_PLUG},
+                          {3, 9, 0, 1, BAND_FROM_BULB},
+                          {4, 7, 1, 1, BAND_CLOSED}};
+    for (const Case& c : cases) {
+        game.board[c.column][6] = c.kind;
+        game.plugLinked[c.column][6] = c.plug;
+        game.bulbLinked[c.column][6] = c.bulb;
+    }
+    game.cursorColumn = 5;
+    game.cursorRow = 8;
+    drawBoard(0);
+    SDL_Color key;
+    SDL_GetRGB(SDL_MapRGB(game.imgTiles->format, TRANSPARENT_R, TRANSPARENT_G, TRANSPARENT_B),
+               game.imgTiles->format, &key.r, &key.g, &key.b);
+    for (const Case& c : cases) {
+        int mismatches = 0;
+        const int x = cellX(c.column), y = cellY(6);
+        for (int dy = 0; dy < TILE_SIZE; ++dy)
+            for (int dx = 0; dx < TILE_SIZE; ++dx) {
+                const SDL_Color sprite = pixelAt(game.imgTiles, (c.kind - 1) * TILE_SIZE + dx,
+                                                 c.band + dy);
+                const SDL_Color expected = sameColour(sprite, key)
+                                               ? pixelAt(game.imgBoard, x + dx, y + dy)
+                                               : sprite;
+                if (!sameColour(pixelAt(game.screen, x + dx, y + dy), expected)) ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0) << "column " << c.column;
+    }
+}
+
+}  // namespace
