@@ -83,7 +83,7 @@ void drawRowPanels() {
 }
 
 // The bar fills from the bottom in groups of three, each group level with a
-// board row: row r's plug keeps power while its group or any below is lit.
+// board row, so the player sees which plugs the next drops will cost.
 void drawEnergyBar() {
     int first = ENERGY_MAX - game.energy;
     if (first < 0) first = 0;
