@@ -66,13 +66,15 @@ ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
         int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        // A script that never ends the game must not hang the suite.
+        alarm(120);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(SPARKWIRE_REPLAY));
         for (const std::string& argument : options.arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(const_cast<char*>("script.txt"));
+        argv.push_back(const_cast<char*>(options.scriptPath.c_str()));
         argv.push_back(nullptr);
         execv(SPARKWIRE_REPLAY, argv.data());
         _exit(127);

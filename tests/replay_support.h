@@ -36,6 +36,7 @@ struct ReplayOptions {
     bool withRunData = true;          // font and sounds beside the game
     std::string scoresBytes;          // a scores file to start with, if not empty
     std::vector<std::string> arguments;  // before the script path
+    std::string scriptPath = "script.txt";  // where the tool is told to look
 };
 
 ReplayRun runReplay(const std::string& script, const ReplayOptions& options = {});

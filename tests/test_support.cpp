@@ -82,6 +82,12 @@ SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
     switch (surface->format->BytesPerPixel) {
         case 1: value = row[x]; break;
         case 2: value = reinterpret_cast<const Uint16*>(row)[x]; break;
+        case 3: {
+            const Uint8* p = row + 3 * x;
+            value = SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16
+                                                    : p[2] | p[1] << 8 | p[0] << 16;
+            break;
+        }
         case 4: value = reinterpret_cast<const Uint32*>(row)[x]; break;
         default: break;
     }

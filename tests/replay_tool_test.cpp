@@ -1,0 +1,139 @@
+// The replay tool itself and the program's start-up as it sees them: state
+// lines, shots, exactness from run to run, and scripts it must refuse.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "replay_support.h"
+
+namespace {
+
+const char* const STATE_KEYS[] = {
+    "t", "gameMode", "menuMode", "level", "score", "bulbsToGo", "energy", "volume",
+    "musicOn", "musicPlaying", "cursorColumn", "cursorRow", "circuitPending", "board",
+    "lockedCells", "bulbLit", "rowPowered", "plugEnabled", "highScores", "frames",
+};
+
+TEST(ReplayTool, StateLinesCarryEveryKeyInOrder) {
+    ReplayRun run = runReplay("5 state\n10 end\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.states.size(), 2u);
+    const std::string& line = run.states[0].text();
+    size_t last = 0;
+    for (const char* key : STATE_KEYS) {
+        size_t at = line.find(std::string("\"") + key + "\":");
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key << " out of order";
+        last = at;
+    }
+    EXPECT_EQ(run.states[0].value("t"), 5);
+    EXPECT_EQ(run.states[1].value("t"), 10);
+    EXPECT_EQ(run.states[0].values("board").size(), 54u);
+    EXPECT_EQ(run.states[0].values("highScores").size(), 15u);
+    EXPECT_EQ(run.states[0].value("volume"), 128);
+    EXPECT_EQ(run.states[0].value("musicOn"), 1);
+}
+
+TEST(ReplayTool, TheSameScriptGivesTheSameOutputByteForByte) {
+    const std::string script =
+        "0 down DOWN\n130 up DOWN\n200 down RIGHT\n420 up RIGHT\n"
+        "450 state\n500 shot s.bmp\n600 down RALT\n700 state\n800 end\n";
+    ReplayRun first = runReplay(script);
+    ReplayRun second = runReplay(script);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_EQ(readFile(first.file("stdout.txt")), readFile(second.file("stdout.txt")));
+    std::string shot = readFile(first.file("s.bmp"));
+    EXPECT_GT(shot.size(), 320u * 240u);
+    EXPECT_EQ(shot, readFile(second.file("s.bmp")));
+}
+
+TEST(ReplayTool, AShotIsThePictureAsLastFlipped) {
+    ReplayRun run = runReplay("100 shot title.bmp\n110 end\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    SDL_Surface* shot = loadShot(run, "title.bmp");
+    EXPECT_EQ(shot->w, 320);
+    EXPECT_EQ(shot->h, 240);
+    // The mode name is written in white into the dark slot.
+    int white = 0;
+    for (int y = 178; y < 191; ++y)
+        for (int x = 166; x < 218; ++x) {
+            SDL_Color c = pixelAt(shot, x, y);
+            white += c.r > 240 && c.g > 240 && c.b > 240;
+        }
+    EXPECT_GT(white, 20);
+    SDL_FreeSurface(shot);
+}
+
+TEST(ReplayTool, TheStepSetsHowFastTheClockRuns) {
+    ReplayOptions options;
+    options.arguments = {"--step-us", "5000"};
+    ReplayRun run = runReplay("1000 state\n1000 end\n", options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Five virtual milliseconds per read: far fewer frames for the same time.
+    ReplayRun normal = runReplay("1000 state\n1000 end\n");
+    EXPECT_LT(run.states[0].value("frames") * 3, normal.states[0].value("frames"));
+}
+
+TEST(StartUp, RecordsAreReadBeforeAnythingElse) {
+    std::string scores(60, '\0');
+    scores[0] = char(0xD2);
+    scores[1] = 0x04;
+    scores[40] = 7;
+    ReplayOptions options;
+    options.scoresBytes = scores;
+    ReplayRun run = runReplay("0 state\n1 end\n", options);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<int> records = run.states.at(0).values("highScores");
+    EXPECT_EQ(records.at(0), 1234);
+    EXPECT_EQ(records.at(10), 7);
+}
+
+TEST(StartUp, MissingFontAndSoundsAreHarmless) {
+    ReplayOptions options;
+    options.withRunData = false;
+    ReplayRun run = runReplay("0 down UP\n130 up UP\n200 down SPACE\n", options);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
+}
+
+struct BadScript {
+    const char* script;
+    int line;
+    const char* fault;
+};
+
+const BadScript BAD_SCRIPTS[] = {
+    {"0 state\n10 jump UP\n", 2, "unknown command 'jump'"},
+    {"# keys\n\n5 down KEY_THAT_IS_NOT\n", 3, "unknown key 'KEY_THAT_IS_NOT'"},
+    {"5 down JOY256\n", 1, "unknown key 'JOY256'"},
+    {"10 state\n5 state\n", 2, "time goes backwards"},
+    {"10 down\n", 1, "missing key after 'down'"},
+    {"10 shot\n", 1, "missing file after 'shot'"},
+    {"ten state\n", 1, "bad time 'ten'"},
+    {"10 end now\n", 1, "unexpected 'now'"},
+};
+
+TEST(ReplayTool, RefusesAMalformedScriptNamingFileLineAndFault) {
+    for (const BadScript& bad : BAD_SCRIPTS) {
+        ReplayRun run = runReplay(bad.script);
+        EXPECT_EQ(run.status, 2) << bad.script;
+        std::string expected =
+            "script.txt:" + std::to_string(bad.line) + ": " + bad.fault + "\n";
+        EXPECT_EQ(run.errors, expected) << bad.script;
+        EXPECT_TRUE(run.states.empty()) << "the game must not start";
+    }
+}
+
+TEST(ReplayTool, RefusesAScriptItCannotRead) {
+    for (const char* path : {"no-such-script.txt", "."}) {
+        ReplayOptions options;
+        options.scriptPath = path;
+        ReplayRun run = runReplay("0 end\n", options);
+        EXPECT_EQ(run.status, 2) << path;
+        EXPECT_EQ(run.errors, std::string(path) + ":0: cannot read the script\n");
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+}  // namespace
