@@ -25,8 +25,6 @@ constexpr SDL_Rect MODE_NAME_AREA = {166, 178, 52, 13};
 constexpr Point MODE_NAME_POINT = {168, 176};
 const char* const MODE_NAMES[3] = {"Classic", "Gambit", "Arcade"};
 
-constexpr Uint32 INPUT_REPEAT_MS = 95;
-
 void restoreFromTitle(const SDL_Rect& area) {
     blitRegion(game.imgTitle, area.x, area.y, game.screen, area.x, area.y, area.w, area.h);
 }

@@ -20,6 +20,10 @@ void delayMs(Uint32 ms);
 // the first 500 ms a held rotate button ends the wait early.
 void waitOrSkip(Uint32 ms);
 
+// The repeat gate that the title menu and the cursor keys share: a held key
+// acts again once more than this many milliseconds have passed.
+constexpr Uint32 INPUT_REPEAT_MS = 95;
+
 // True when more than ms milliseconds have passed from since to now, on the
 // tick counter's wrapping 32-bit arithmetic.
 inline bool ticksPassed(Uint32 now, Uint32 since, Uint32 ms) { return Uint32(now - since) > ms; }

@@ -1,6 +1,197 @@
 #include "modes/board_game.h"
 
-// The Classic and Gambit loop is not built yet: the start entry returns to
-// the title menu.
-void playBoardGame(int) {}
-void rotateBoardTile(int, int, int) {}
+#include "app/game_state.h"
+#include "board/locks.h"
+#include "board/resolution.h"
+#include "board/stage_setup.h"
+#include "board/tiles.h"
+#include "board/tracing.h"
+#include "gfx/blit.h"
+#include "gfx/board_renderer.h"
+#include "gfx/screens.h"
+#include "input/input.h"
+#include "modes/lock_hazards.h"
+#include "persist/high_scores.h"
+#include "platform/platform.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int CLASSIC = 1;
+constexpr Uint32 ACTION_GATE_MS = 120;
+constexpr Uint32 ENERGY_DRAIN_MS = 3500;
+constexpr Uint32 ROTATION_FRAME_MS = 150;
+constexpr Uint32 END_PAUSE_MS = 500;
+constexpr int HIGHEST_CLASSIC_LEVEL = 40;
+constexpr int ENERGY_PER_ROW = 3;
+
+struct BoardGame {
+    int variant;
+    bool running;
+    Uint32 actionTicks;
+    Uint32 hazardTicks;
+};
+
+void startStage(BoardGame& g) {
+    g.running = true;
+    game.sweepRow = 0;
+    game.sweepColumn = 0;
+    game.sweptRow = -1;
+    game.sweptColumn = -1;
+    // An Arcade game may have left its falling tile's offsets behind.
+    game.dropOffsetX = 0;
+    game.dropOffsetY = 0;
+    if (game.musicOn == 1) startMusic();
+    if (g.variant == CLASSIC) game.bulbsToGo = game.level + 9;
+    Uint32 now = platformTicks();
+    g.actionTicks = now;
+    g.hazardTicks = now;
+    game.energyTicks = platformTicks();
+    setupStage(0);
+    game.circuitPending = 0;
+    game.energy = ENERGY_MAX;
+    retrace();
+}
+
+void quitGame(BoardGame& g) {
+    game.score = 0;
+    delayMs(END_PAUSE_MS);
+    stopAllSound();
+    g.running = false;
+}
+
+// The cursor keys, quit and the music switch share one repeat gate with the
+// title menu, and only the first of them that can act does. A key that cannot
+// act (down on the bottom row) lets the next one have its turn.
+void takeCursorKeys(BoardGame& g) {
+    if (!ticksPassed(platformTicks(), game.lastInputTicks, INPUT_REPEAT_MS)) return;
+    const int32_t* held = game.buttons;
+    if (held[BTN_DOWN] && game.cursorRow <= BOARD_ROWS - 2) {
+        ++game.cursorRow;
+    } else if (held[BTN_UP] && game.cursorRow > 0) {
+        --game.cursorRow;
+    } else if (held[BTN_QUIT]) {
+        quitGame(g);
+    } else if (held[BTN_RIGHT] && game.cursorColumn <= BOARD_COLUMNS - 2) {
+        ++game.cursorColumn;
+    } else if (held[BTN_LEFT] && game.cursorColumn > 0) {
+        --game.cursorColumn;
+    } else if (held[BTN_MUSIC_OFF]) {
+        setMusic(0);
+    } else if (held[BTN_MUSIC_ON]) {
+        setMusic(1);  // restarts the tune even while it plays
+    }
+    game.lastInputTicks = platformTicks();
+}
+
+void takeActions(BoardGame& g) {
+    if (!ticksPassed(platformTicks(), g.actionTicks, ACTION_GATE_MS)) return;
+    if (game.lockedCells[game.cursorColumn][game.cursorRow] == 0) {
+        // Both keys are honoured: held together they turn the tile and back.
+        if (game.buttons[BTN_ROTATE_CW]) rotateBoardTile(game.cursorColumn, game.cursorRow, 0);
+        if (game.buttons[BTN_ROTATE_CCW]) rotateBoardTile(game.cursorColumn, game.cursorRow, 1);
+    }
+    if (game.buttons[BTN_PAUSE] && g.running) pauseGame();
+    if (game.buttons[BTN_SCORES] && g.running) showHighScores();
+    g.actionTicks = platformTicks();
+}
+
+void runLockHazard(BoardGame& g) {
+    LockHazard hazard = lockHazardFor(g.variant == CLASSIC ? MODE_CLASSIC : MODE_GAMBIT,
+                                      game.level);
+    if (hazard.kind == LockHazardKind::None) return;
+    if (!ticksPassed(platformTicks(), g.hazardTicks, hazard.intervalMs)) return;
+    switch (hazard.kind) {
+        case LockHazardKind::Shuffle: shuffleLock(); break;
+        case LockHazardKind::SweepRows: advanceLockSweep(1, 0); break;
+        case LockHazardKind::SweepRowsAndColumns: advanceLockSweep(1, 1); break;
+        case LockHazardKind::None: break;
+    }
+    g.hazardTicks = platformTicks();
+}
+
+void drainEnergy() {
+    if (!ticksPassed(platformTicks(), game.energyTicks, ENERGY_DRAIN_MS)) return;
+    --game.energy;
+    game.energyTicks = platformTicks();
+}
+
+// Rows lose their plug power from the top as the bar drains: row 8 - i keeps
+// it while the bar holds at least 3 * i units.
+void updateRowPower() {
+    for (int i = 0; i < BOARD_ROWS; ++i) {
+        int row = BOARD_ROWS - 1 - i;
+        int powered = ENERGY_PER_ROW * i <= game.energy ? 1 : 0;
+        if (game.rowPowered[row] != powered) {
+            game.rowPowered[row] = powered;
+            retrace();
+        }
+    }
+}
+
+void gameOver() {
+    game.score = 0;
+    delayMs(END_PAUSE_MS);
+    stopAllSound();
+    showBanner(game.sndLose, BANNER_GAME_OVER);
+    stopAllSound();
+}
+
+void clearStage() {
+    if (game.level <= HIGHEST_CLASSIC_LEVEL - 1) {
+        ++game.level;
+        raiseRecord(REC_BEST_LEVEL, game.level);
+    }
+    delayMs(END_PAUSE_MS);
+    stopAllSound();
+    showBanner(game.sndWin, BANNER_STAGE_CLEAR);
+}
+
+}  // namespace
+
+void playBoardGame(int variant) {
+    BoardGame g = {variant, true, 0, 0};
+    startStage(g);
+    while (g.running) {
+        pollInput();
+        applyVolumeKeys();
+        takeCursorKeys(g);
+        takeActions(g);
+        runLockHazard(g);
+        if (game.circuitPending > 0) resolveCircuits();
+        drainEnergy();
+        drawBoard(0);
+        updateRowPower();  // after the drawing: the screen shows it next pass
+        platformFlip(game.screen);
+
+        if (game.energy == 0) {
+            gameOver();
+            g.running = false;
+        } else if (variant == CLASSIC && game.bulbsToGo == 0 && g.running) {
+            // A quit taken in this very pass ends the game rather than
+            // carrying the player into the next stage with no score.
+            clearStage();
+            startStage(g);
+        }
+    }
+}
+
+void rotateBoardTile(int column, int row, int direction) {
+    const int x = CELL_PITCH * column;
+    const int y = CELL_PITCH * row;
+    const TileType kind = game.board[column][row];
+    const bool clockwise = direction == 0;
+
+    playCue(game.sndRotate);
+    drawBoard(1);
+    // The frame and the ring are centred on the cell; the ring of the
+    // counter-clockwise turn sits one pixel right and down.
+    blitRegion(game.imgRotate, ROT_FRAME_SIZE * (kind - 1), clockwise ? ROT_BAND_CW : ROT_BAND_CCW,
+               game.screen, BOARD_X - 5 + x, BOARD_Y - 5 + y, ROT_FRAME_SIZE, ROT_FRAME_SIZE);
+    blitSprite(game.imgRotate, SPR_ROTATE_RING, game.screen,
+               BOARD_X - 8 + x + (clockwise ? 0 : 1), BOARD_Y - 8 + y + (clockwise ? 0 : 1));
+    platformFlip(game.screen);
+    delayMs(ROTATION_FRAME_MS);
+    game.board[column][row] = clockwise ? rotateKindCW(kind) : rotateKindCCW(kind);
+    retrace();
+}
