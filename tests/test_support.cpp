@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <unistd.h>
 
@@ -29,6 +30,18 @@ struct TestScreen {
 TestScreen testScreen;
 bool screenOpen = false;
 
+Mix_Chunk* testSounds[6] = {};
+bool soundOpen = false;
+
+void attachTestSound() {
+    game.sndSelect = testSounds[0];
+    game.sndLose = testSounds[1];
+    game.sndWin = testSounds[2];
+    game.sndRotate = testSounds[3];
+    game.sndClosed = testSounds[4];
+    game.sndMusic = testSounds[5];
+}
+
 void attachTestScreen() {
     game.screen = testScreen.screen;
     game.imgBoard = testScreen.images[0];
@@ -49,6 +62,36 @@ void resetGame() {
     initTileSides();
     useVirtualPlatform();
     if (screenOpen) attachTestScreen();
+    if (soundOpen) {
+        attachTestSound();
+        Mix_HaltChannel(-1);
+        Mix_Volume(-1, MIX_MAX_VOLUME);
+    }
+}
+
+void useTestSound() {
+    if (!soundOpen) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+        if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) != 0)
+            throw std::runtime_error(Mix_GetError());
+        Mix_AllocateChannels(8);
+        const char* names[6] = {"select", "lose", "win", "rotate", "closed", "bgm"};
+        for (int i = 0; i < 6; ++i) {
+            std::string path = std::string(SPARKWIRE_RUN_DIR "/sounds/") + names[i] + ".wav";
+            testSounds[i] = Mix_LoadWAV(path.c_str());
+            if (testSounds[i] == nullptr) throw std::runtime_error("cannot load " + path);
+        }
+        soundOpen = true;
+        // Close the device before the process goes, or the mixing thread may
+        // still be running while the program is torn down.
+        std::atexit([] {
+            Mix_HaltChannel(-1);
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        });
+    }
+    attachTestSound();
 }
 
 void useTestScreen() {

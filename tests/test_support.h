@@ -15,6 +15,10 @@ void resetGame();
 // at them (again after every resetGame). Sounds stay unloaded.
 void useTestScreen();
 
+// Opens the dummy audio device as the game does, once per test process, and
+// loads the six sounds into the game state (again after every resetGame).
+void useTestSound();
+
 // Reads the colour of one pixel of a surface.
 SDL_Color pixelAt(SDL_Surface* surface, int x, int y);
 
