@@ -377,6 +377,43 @@ TEST(TileSheet, OverlayKeepsTheWireColourOfEveryBandAndDarkensTheBody) {
         }
 }
 
+// Tiles join across the board only if each wire runs out to the middle of
+// exactly the sides its kind opens: there the edge shows the wire's core,
+// elsewhere the tile's rim.
+TEST(TileSheet, WiresRunToTheMiddleOfEveryOpenSideAndNoOther) {
+    const Bmp& tiles = picture("tiles.bmp");
+    const int sideMiddle[4][2] = {{12, 0}, {23, 12}, {12, 23}, {0, 12}};
+    for (int band : {BAND_PLAIN, BAND_FROM_PLUG, BAND_FROM_BULB, BAND_CLOSED})
+        for (int kind = 1; kind <= TILE_KIND_COUNT; ++kind) {
+            const int ox = (kind - 1) * TILE_SIZE;
+            const Colour core = tiles.at(ox + 12, band + 12);
+            for (int side = 0; side < 4; ++side) {
+                const Colour edge = tiles.at(ox + sideMiddle[side][0], band + sideMiddle[side][1]);
+                if (KIND_SIDES[kind][side]) {
+                    EXPECT_LT(distance(edge, core), 60.0) << "band y " << band << ", kind " << kind << ", side " << side;
+                } else {
+                    EXPECT_GT(distance(edge, core), 100.0) << "band y " << band << ", kind " << kind << ", side " << side;
+                }
+            }
+        }
+}
+
+// The plug's cable leaves its panel at the right edge and the bulb's enters at
+// the left edge, on the row's middle, where the tile wires of columns 0 and 5 end.
+TEST(TileSheet, PanelCablesMeetTheWiresAtTheMiddleOfTheRow) {
+    const Bmp& tiles = picture("tiles.bmp");
+    const std::pair<SpriteRegion, int> ends[] = {
+        {SPR_PLUG_OFF, SPR_PLUG_OFF.w - 1}, {SPR_PLUG_ON, SPR_PLUG_ON.w - 1}, {SPR_BULB_OFF, 0}, {SPR_BULB_ON, 0}};
+    for (const auto& e : ends) {
+        const SpriteRegion& r = e.first;
+        SCOPED_TRACE("panel at " + std::to_string(r.x) + "," + std::to_string(r.y));
+        EXPECT_GT(luminance(tiles.at(r.x + e.second, r.y + 11)), 100.0);
+        EXPECT_GT(luminance(tiles.at(r.x + e.second, r.y + 12)), 100.0);
+        EXPECT_LT(luminance(tiles.at(r.x + e.second, r.y + 4)), 40.0);
+        EXPECT_LT(luminance(tiles.at(r.x + e.second, r.y + 20)), 40.0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Places where the game draws over the pictures.
 
