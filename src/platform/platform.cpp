@@ -18,6 +18,7 @@ struct VirtualPlatform {
     uint32_t frames = 0;
     SDL_Surface* lastFrame = nullptr;
     ClockWatcher watcher = nullptr;
+    PollWatcher pollWatcher = nullptr;
 };
 
 VirtualPlatform virt;
@@ -65,6 +66,7 @@ Uint32 platformTicks() {
 
 int platformPollEvent(SDL_Event* event) {
     if (!virt.active) return SDL_PollEvent(event);
+    if (virt.pollWatcher != nullptr) virt.pollWatcher();
     if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
     if (event != nullptr) *event = virt.events.front().event;
     virt.events.pop_front();
@@ -88,6 +90,7 @@ void useRealPlatform() {
     resetVirtual(1000);
     virt.active = false;
     virt.watcher = nullptr;
+    virt.pollWatcher = nullptr;
 }
 
 bool platformIsVirtual() { return virt.active; }
@@ -132,3 +135,5 @@ uint32_t virtualFrameCount() { return virt.frames; }
 SDL_Surface* virtualLastFrame() { return virt.lastFrame; }
 
 void setClockWatcher(ClockWatcher watcher) { virt.watcher = watcher; }
+
+void setPollWatcher(PollWatcher watcher) { virt.pollWatcher = watcher; }

@@ -50,3 +50,9 @@ SDL_Surface* virtualLastFrame();
 // run its scripted commands at their times.
 using ClockWatcher = void (*)(Uint32 nowMs);
 void setClockWatcher(ClockWatcher watcher);
+
+// Called every time the game asks the virtual event source for an event,
+// that is at least once per input poll; tests check the game's invariants
+// there.
+using PollWatcher = void (*)();
+void setPollWatcher(PollWatcher watcher);
