@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real game in a real X window, driven by real key presses: from the title
-# menu, move the lamps to the exit entry and confirm it. The game must end with
-# status 0 and leave a 60-byte scores file.
+# The real game in a real X window, driven by real key presses: start a
+# Classic game, turn a few tiles, leave it with Escape, then move the lamps to
+# the exit entry and confirm it. The game must end with status 0 and leave a
+# 60-byte scores file.
 #
 # Usage: real_window_test.sh GAME_BINARY RUN_FOLDER
 set -u
@@ -12,7 +13,9 @@ fail() { echo "FAILED: $*"; exit 1; }
 
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
-command -v python3 >/dev/null || skip "python3 is not installed (needed to read the screen)"
+# Debian's own interpreter starts fastest; the screen is read with it.
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3) || skip "python3 is not installed (needed to read the screen)"
 
 work=$(mktemp -d)
 fbdir=$(mktemp -d)
@@ -53,31 +56,57 @@ done
 eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 240 ] || fail "window is ${WIDTH}x${HEIGHT}, not 320x240"
 
-# Prints the colour at the centre of a 19 x 19 lamp drawn at (x, y) in the game.
-lamp() {
-  python3 - "$fbdir/Xvfb_screen0" $((X + $1 + 9)) $((Y + $2 + 9)) <<'PY'
-import struct, sys
+# Prints a fingerprint of the w x h block at (x, y) of the game's picture.
+block() {
+  "$python" - "$fbdir/Xvfb_screen0" $((X + $1)) $((Y + $2)) "$3" "$4" <<'PY'
+import hashlib, struct, sys
 data = open(sys.argv[1], 'rb').read()
 header = struct.unpack('>25I', data[:100])
 pixels = header[0] + header[19] * 12
-offset = pixels + int(sys.argv[3]) * header[12] + int(sys.argv[2]) * 4
-print(data[offset:offset + 3].hex())
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+rows = b''.join(data[pixels + (y + r) * header[12] + x * 4:][:w * 4] for r in range(h))
+print(hashlib.md5(rows).hexdigest())
 PY
 }
+# The centre of a 19 x 19 lamp drawn at (x, y).
+lamp() { block $(($1 + 8)) $(($2 + 8)) 3 3; }
+# A board cell, by column and row.
+cell() { block $((120 + 25 * $1)) $((8 + 25 * $2)) 24 24; }
+
+# Holds a key for a moment shorter than the game's repeat time.
+tap() { xdotool keydown --window "$window" "$1"; sleep 0.05; xdotool keyup --window "$window" "$1"; sleep 0.15; }
+# Taps a key until the condition holds, at most 20 times.
+tap_until() {
+  local key=$1; shift
+  for _ in $(seq 20); do tap "$key"; "$@" && return 0; done
+  return 1
+}
+differs() { [ "$($1 "${@:3}")" != "$2" ]; }
+equals() { [ "$($1 "${@:3}")" = "$2" ]; }
 
 # Wait for the first picture: the start entry's lamp lit.
 sleep 0.5
 lit=$(lamp 121 158)
 [ "$lit" != "$(lamp 121 195)" ] || fail "the lit lamp of the start entry looks like the unlit exit lamp"
+title_cell=$(cell 2 4)
 
-# Up from the start entry wraps to the exit entry. A tap shorter than the
-# menu's repeat time moves the lamps at most once, so tap until they move.
-for _ in $(seq 20); do
-  xdotool keydown --window "$window" Up; sleep 0.05; xdotool keyup --window "$window" Up
-  sleep 0.15
-  [ "$(lamp 121 195)" = "$lit" ] && break
-done
-[ "$(lamp 121 195)" = "$lit" ] || fail "the lamps never reached the exit entry"
+# Start a Classic game: the board replaces the title picture.
+tap_until space differs cell "$title_cell" 2 4 || fail "no Classic game started"
+
+# Turn a few tiles: at least one of the first three cells of the top row
+# changes (a cross looks the same however it is turned).
+before="$(cell 0 0) $(cell 1 0) $(cell 2 0)"
+# A 0.2 s hold spans one opening of the 121 ms rotation gate and ends before
+# the next one, 150 ms of animation and 121 ms later.
+turn() { xdotool keydown --window "$window" space; sleep 0.2; xdotool keyup --window "$window" space; sleep 0.2; }
+turn; tap Right; turn; tap Right; turn
+[ "$(cell 0 0) $(cell 1 0) $(cell 2 0)" != "$before" ] || fail "no tile turned"
+
+# Leave the game: back in the title menu after half a second.
+tap_until Escape equals cell "$title_cell" 2 4 || fail "escape did not lead back to the title menu"
+
+# Up from the start entry wraps to the exit entry.
+tap_until Up equals lamp "$lit" 121 195 || fail "the lamps never reached the exit entry"
 
 xdotool keydown --window "$window" space
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
-          cmake g++ pkg-config googletest libgtest-dev libbenchmark-dev xvfb xdotool)
+          cmake g++ pkg-config googletest libgtest-dev libbenchmark-dev xvfb xdotool python3)
 if [ "${1:-}" = "--run-only" ]; then
   packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
             cmake g++ pkg-config libgtest-dev)
