@@ -3,7 +3,7 @@
 // sounds. Most cases run single passes of the loop on a hand-built board with
 // the buttons held directly; a few play whole games through the replay tool.
 // Every frame a pass flips is read back and named by what it shows, so a case
-// can say "a turn, then the pause, then the playing frame" as "RP F".
+// can say "a turn, then the pause, then the playing frame" as "RPF".
 
 #include <gtest/gtest.h>
 
