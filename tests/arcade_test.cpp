@@ -22,6 +22,7 @@
 #include "modes/falling_tile_animation.h"
 #include "platform/platform.h"
 #include "replay_support.h"
+#include "scenario_support.h"
 #include "sound/sound.h"
 #include "test_support.h"
 
@@ -902,6 +903,28 @@ TEST_F(ArcadeSoundTest, GameOverWhenNoTopCellIsFreeWithTheTunePlayingUnderTheLos
     EXPECT_EQ(Mix_Playing(CHANNEL_EFFECTS), 0);
     EXPECT_EQ(game.score, 0);
     EXPECT_EQ(boardPicture(), full);
+}
+
+TEST(ArcadeScore, ACircuitResolvedInThePassThatQuitsLeavesNoScoreForTheNextGame) {
+    resetGame();
+    useTestScreen();
+    game.level = 1;
+    game.gameMode = MODE_ARCADE;
+    Timeline timeline;
+    // The quit is taken at the first opening of the key gate; while its half
+    // second runs a circuit closes, and the same pass resolves it.
+    timeline.at(100, [] {
+        setBoard({"......", "......", "......", "......", "......", "......", "rrrrrr",
+                  "------", "rrrrrr"});
+        retrace();
+        game.circuitPending = 1;
+    });
+    timeline.giveUpAt(60000);
+    holdKey(SDLK_ESCAPE, 0, 2000);
+    playArcadeGame();
+    EXPECT_EQ(game.highScores[MODE_ARCADE][REC_LONGEST_LINK], 6) << "the circuit was resolved";
+    EXPECT_EQ(game.score, 0);
+    EXPECT_LT(virtualNow(), 2000u);
 }
 
 // --- whole games, from the title menu ---------------------------------------------

@@ -321,6 +321,25 @@ TEST_F(BoardGame, AQuitInThePassThatClearsTheStageEndsTheGame) {
     EXPECT_LT(virtualNow(), 2000u);
 }
 
+TEST_F(BoardGame, ACircuitResolvedInThePassThatQuitsLeavesNoScoreForTheNextGame) {
+    // The repeat gate is open at once, so the quit comes in the first pass;
+    // while its half second runs a circuit closes, and the same pass resolves it.
+    setVirtualTime(1000);
+    timeline->at(1010, [] {
+        setBoard({"||||||", "||||||", "||||||", "||||||", "------", "||||||", "||||||",
+                  "||||||", "||||||"});
+        retrace();
+        game.circuitPending = 1;
+    });
+    timeline->giveUpAt(60000);
+    holdKey(SDLK_ESCAPE, 0, 2000);
+    game.gameMode = MODE_CLASSIC;
+    playBoardGame(CLASSIC);
+    EXPECT_EQ(game.highScores[MODE_CLASSIC][REC_LONGEST_LINK], 6) << "the circuit was resolved";
+    EXPECT_EQ(game.score, 0);
+    EXPECT_LT(virtualNow(), 2000u);
+}
+
 TEST_F(BoardGame, MusicStartsWithTheStageOnlyWhenSwitchedOnAndTheSwitchesWork) {
     game.musicOn = 0;
     dealQuietBoardAfterStart();

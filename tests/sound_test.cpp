@@ -13,14 +13,17 @@ namespace {
 
 class SoundTest : public ::testing::Test {
 protected:
+    // Each case opens the device itself, or runs without one.
     void SetUp() override {
+        closeTestAudio();
         resetGame();
+        // No sound loaded unless a case loads one.
+        for (Mix_Chunk** chunk : {&game.sndSelect, &game.sndLose, &game.sndWin, &game.sndRotate,
+                                  &game.sndClosed, &game.sndMusic})
+            *chunk = nullptr;
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    void TearDown() override {
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    void TearDown() override { closeTestAudio(); }
     static void openDevice() {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128), 0);

@@ -62,20 +62,24 @@ void resetGame() {
     initTileSides();
     useVirtualPlatform();
     if (screenOpen) attachTestScreen();
-    if (soundOpen) {
-        attachTestSound();
+    if (soundOpen) attachTestSound();
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         Mix_HaltChannel(-1);
         Mix_Volume(-1, MIX_MAX_VOLUME);
     }
 }
 
+void openTestAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) != 0) throw std::runtime_error(Mix_GetError());
+    Mix_AllocateChannels(8);
+}
+
 void useTestSound() {
+    // Another test may have closed the device; the loaded sounds outlive it.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) openTestAudio();
     if (!soundOpen) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
-        if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) != 0)
-            throw std::runtime_error(Mix_GetError());
-        Mix_AllocateChannels(8);
         const char* names[6] = {"select", "lose", "win", "rotate", "closed", "bgm"};
         for (int i = 0; i < 6; ++i) {
             std::string path = std::string(SPARKWIRE_RUN_DIR "/sounds/") + names[i] + ".wav";
@@ -85,13 +89,17 @@ void useTestSound() {
         soundOpen = true;
         // Close the device before the process goes, or the mixing thread may
         // still be running while the program is torn down.
-        std::atexit([] {
-            Mix_HaltChannel(-1);
-            Mix_CloseAudio();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        });
+        std::atexit(closeTestAudio);
     }
     attachTestSound();
+}
+
+void closeTestAudio() {
+    while (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void useTestScreen() {

@@ -18,6 +18,9 @@ void useTestScreen();
 // Opens the dummy audio device as the game does, once per test process, and
 // loads the six sounds into the game state (again after every resetGame).
 void useTestSound();
+// Closes the audio device, however often it was opened; the next
+// useTestSound opens it again.
+void closeTestAudio();
 
 // Reads the colour of one pixel of a surface.
 SDL_Color pixelAt(SDL_Surface* surface, int x, int y);

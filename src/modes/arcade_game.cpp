@@ -150,4 +150,7 @@ void playArcadeGame() {
     ArcadeRun run;
     startArcadeStage(run);
     while (run.running) playArcadePass(run);
+    // A circuit resolved in the pass that quit scores after the score was
+    // wiped; those points must not carry over into the next game.
+    game.score = 0;
 }

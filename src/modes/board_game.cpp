@@ -4,13 +4,13 @@
 #include "board/locks.h"
 #include "board/resolution.h"
 #include "board/stage_setup.h"
-#include "board/tiles.h"
 #include "board/tracing.h"
-#include "gfx/blit.h"
 #include "gfx/board_renderer.h"
 #include "gfx/screens.h"
+#include "gfx/sprites.h"
 #include "input/input.h"
 #include "modes/lock_hazards.h"
+#include "modes/quarter_turn.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -20,7 +20,6 @@ namespace {
 constexpr int CLASSIC = 1;
 constexpr Uint32 ACTION_GATE_MS = 120;
 constexpr Uint32 ENERGY_DRAIN_MS = 3500;
-constexpr Uint32 ROTATION_FRAME_MS = 150;
 constexpr Uint32 END_PAUSE_MS = 500;
 constexpr int HIGHEST_CLASSIC_LEVEL = 40;
 constexpr int ENERGY_PER_ROW = 3;
@@ -174,24 +173,14 @@ void playBoardGame(int variant) {
             startStage(g);
         }
     }
+    // A circuit resolved in the pass that quit scores after the score was
+    // wiped; those points must not carry over into the next game.
+    game.score = 0;
 }
 
 void rotateBoardTile(int column, int row, int direction) {
-    const int x = CELL_PITCH * column;
-    const int y = CELL_PITCH * row;
     const TileType kind = game.board[column][row];
-    const bool clockwise = direction == 0;
-
-    playCue(game.sndRotate);
-    drawBoard(1);
-    // The frame and the ring are centred on the cell; the ring of the
-    // counter-clockwise turn sits one pixel right and down.
-    blitRegion(game.imgRotate, ROT_FRAME_SIZE * (kind - 1), clockwise ? ROT_BAND_CW : ROT_BAND_CCW,
-               game.screen, BOARD_X - 5 + x, BOARD_Y - 5 + y, ROT_FRAME_SIZE, ROT_FRAME_SIZE);
-    blitSprite(game.imgRotate, SPR_ROTATE_RING, game.screen,
-               BOARD_X - 8 + x + (clockwise ? 0 : 1), BOARD_Y - 8 + y + (clockwise ? 0 : 1));
-    platformFlip(game.screen);
-    delayMs(ROTATION_FRAME_MS);
-    game.board[column][row] = clockwise ? rotateKindCW(kind) : rotateKindCCW(kind);
+    animateQuarterTurn(CELL_PITCH * column, CELL_PITCH * row, kind, direction);
+    game.board[column][row] = turnedKind(kind, direction);
     retrace();
 }

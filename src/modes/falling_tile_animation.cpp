@@ -1,25 +1,18 @@
 #include "modes/falling_tile_animation.h"
 
 #include "app/game_state.h"
-#include "board/tiles.h"
 #include "gfx/blit.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"
 #include "input/input.h"
+#include "modes/quarter_turn.h"
 #include "platform/platform.h"
-#include "sound/sound.h"
 
 namespace {
 
 constexpr int SLIDE_FRAMES = 5;
 constexpr int SLIDE_FRAME_PIXELS = 5;
 constexpr Uint32 SLIDE_FRAME_MS = 50;
-constexpr Uint32 ROTATION_FRAME_MS = 150;
-
-// The turned frame and the ring are centred on the tile: the 34-pixel frame
-// 5 pixels up and left of its corner, the 40-pixel ring 8.
-constexpr int ROT_FRAME_INSET = 5;
-constexpr int ROT_RING_INSET = 8;
 
 int tileSheetX(TileType kind) { return TILE_SIZE * (kind - 1); }
 
@@ -57,17 +50,6 @@ void slideFallingTile(FallingTile& tile, int d) {
 }
 
 TileType rotateFallingTile(int x, int y, int direction, TileType kind) {
-    const bool clockwise = direction == 0;
-    playCue(game.sndRotate);
-    drawBoard(1);  // the turning frame stands in for the tile
-    blitRegion(game.imgRotate, ROT_FRAME_SIZE * (kind - 1), clockwise ? ROT_BAND_CW : ROT_BAND_CCW,
-               game.screen, BOARD_X - ROT_FRAME_INSET + x, BOARD_Y - ROT_FRAME_INSET + y,
-               ROT_FRAME_SIZE, ROT_FRAME_SIZE);
-    // The counter-clockwise ring sits one pixel right and down, as on the board.
-    const int ringShift = clockwise ? 0 : 1;
-    blitSprite(game.imgRotate, SPR_ROTATE_RING, game.screen,
-               BOARD_X - ROT_RING_INSET + x + ringShift, BOARD_Y - ROT_RING_INSET + y + ringShift);
-    platformFlip(game.screen);
-    delayMs(ROTATION_FRAME_MS);
-    return clockwise ? rotateKindCW(kind) : rotateKindCCW(kind);
+    animateQuarterTurn(x, y, kind, direction);
+    return turnedKind(kind, direction);
 }
