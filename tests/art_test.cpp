@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,13 @@ Bmp loadBmp(const std::string& name) {
     return bmp;
 }
 
-// The pictures are read once for the whole suite.
+// The pictures are read once for the whole suite. A map keeps every picture
+// where it is as others are added, so the references handed out stay good.
 const Bmp& picture(const std::string& name) {
-    static std::vector<std::pair<std::string, Bmp>> cache;
-    for (const auto& entry : cache)
-        if (entry.first == name) return entry.second;
-    cache.push_back({name, loadBmp(name)});
-    return cache.back().second;
+    static std::map<std::string, Bmp> cache;
+    auto found = cache.find(name);
+    if (found == cache.end()) found = cache.emplace(name, loadBmp(name)).first;
+    return found->second;
 }
 
 struct Area {
