@@ -68,7 +68,7 @@ ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
         dup2(err, 2);
         // A script that never ends the game must not hang the suite.
         alarm(120);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(SPARKWIRE_REPLAY));

@@ -37,6 +37,7 @@ struct ReplayOptions {
     std::string scoresBytes;          // a scores file to start with, if not empty
     std::vector<std::string> arguments;  // before the script path
     std::string scriptPath = "script.txt";  // where the tool is told to look
+    std::string videoDriver = "dummy";
 };
 
 ReplayRun runReplay(const std::string& script, const ReplayOptions& options = {});

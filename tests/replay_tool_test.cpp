@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "replay_support.h"
@@ -95,6 +96,15 @@ TEST(StartUp, MissingFontAndSoundsAreHarmless) {
     ReplayRun run = runReplay("0 down UP\n130 up UP\n200 down SPACE\n", options);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
+}
+
+TEST(StartUp, NoDisplayIsAFailureNotASuccess) {
+    ReplayOptions options;
+    options.videoDriver = "no-such-video-driver";
+    ReplayRun run = runReplay("0 state\n5000 end\n", options);
+    EXPECT_EQ(run.status, 1);
+    // The records were read first; nothing was saved on the way out.
+    EXPECT_FALSE(std::ifstream(run.file("scores")).good());
 }
 
 struct BadScript {
