@@ -129,6 +129,7 @@ int runGame() {
         SDL_Quit();
         return 1;  // no display: a failure, not a normal end
     }
+    SDL_WM_SetCaption("Sparkwire", "Sparkwire");  // the window's title on a desktop
     SDL_JoystickOpen(0);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_Init(SDL_INIT_AUDIO);
