@@ -67,9 +67,9 @@ Rgb tubeColour(const WireColours& w, float t, float nx, float ny) {
     const float L[3] = {-0.42f, -0.56f, 0.714f};
     float diffuse = std::max(0.0f, N[0] * L[0] + N[1] * L[1] + N[2] * L[2]);
     const float H[3] = {-0.227f, -0.302f, 0.926f};
-    float spec = std::pow(std::max(0.0f, N[0] * H[0] + N[1] * H[1] + N[2] * H[2]), 40.0f);
+    float specular = std::pow(std::max(0.0f, N[0] * H[0] + N[1] * H[1] + N[2] * H[2]), 40.0f);
     Rgb c = scaled(base, 0.62f + 0.5f * diffuse);
-    return added(c, scaled(Rgb{1, 1, 1}, spec * 0.45f));
+    return added(c, scaled(Rgb{1, 1, 1}, specular * 0.45f));
 }
 
 Rgb metalColour(Vec2 q, bool dark) {
