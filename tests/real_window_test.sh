@@ -43,7 +43,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb could not start"
 
 before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
-(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game") &
+(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 exec "$game") &
 game_pid=$!
 
 window=
@@ -84,10 +84,14 @@ tap_until() {
 differs() { [ "$($1 "${@:3}")" != "$2" ]; }
 equals() { [ "$($1 "${@:3}")" = "$2" ]; }
 
-# Wait for the first picture: the start entry's lamp lit.
-sleep 0.5
-lit=$(lamp 121 158)
-[ "$lit" != "$(lamp 121 195)" ] || fail "the lit lamp of the start entry looks like the unlit exit lamp"
+# Wait for the first picture: the start entry's lamp lit, the exit entry's not.
+# The picture counts as shown once it holds still for a moment.
+for _ in $(seq 50); do
+  lit=$(lamp 121 158)
+  sleep 0.2
+  [ "$lit" = "$(lamp 121 158)" ] && [ "$lit" != "$(lamp 121 195)" ] && break
+done
+[ "$lit" != "$(lamp 121 195)" ] || fail "the title menu never showed its lit start lamp"
 title_cell=$(cell 2 4)
 
 # Start a Classic game: the board replaces the title picture.
