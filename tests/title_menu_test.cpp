@@ -51,28 +51,19 @@ int litEntry(const ReplayRun& run, const std::string& shotName) {
     return count == 1 ? found : -1;
 }
 
-TEST(TitleMenu, HeldDownStepsThroughTheEntriesAndWraps) {
-    ReplayRun run = runReplay(
-        "0 down DOWN\n"
-        "50 shot a.bmp\n150 shot b.bmp\n250 shot c.bmp\n345 shot d.bmp\n440 shot e.bmp\n"
-        "500 end\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(litEntry(run, "a.bmp"), 0);
-    EXPECT_EQ(litEntry(run, "b.bmp"), 1);
-    EXPECT_EQ(litEntry(run, "c.bmp"), 2);
-    EXPECT_EQ(litEntry(run, "d.bmp"), 0);
-    EXPECT_EQ(litEntry(run, "e.bmp"), 1);
-}
-
-TEST(TitleMenu, HeldUpStepsBackwardsAndWraps) {
-    ReplayRun run = runReplay(
-        "0 down UP\n"
-        "150 shot b.bmp\n250 shot c.bmp\n345 shot d.bmp\n"
-        "400 end\n");
-    ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(litEntry(run, "b.bmp"), 2);
-    EXPECT_EQ(litEntry(run, "c.bmp"), 1);
-    EXPECT_EQ(litEntry(run, "d.bmp"), 0);
+TEST(TitleMenu, AHeldKeyStepsThroughTheEntriesAboutEvery96MsAndWraps) {
+    struct Case {
+        const char* key;
+        int entries[5];  // lit at 50, 150, 250, 345 and 440 ms
+    };
+    for (Case c : {Case{"DOWN", {0, 1, 2, 0, 1}}, Case{"UP", {0, 2, 1, 0, 2}}}) {
+        ReplayRun run = runReplay(std::string("0 down ") + c.key +
+                                  "\n50 shot 0.bmp\n150 shot 1.bmp\n250 shot 2.bmp\n"
+                                  "345 shot 3.bmp\n440 shot 4.bmp\n500 end\n");
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(litEntry(run, std::to_string(i) + ".bmp"), c.entries[i]) << c.key << " " << i;
+    }
 }
 
 TEST(TitleMenu, TheModeWalksBetweenTheEndsOnTheModeEntryOnly) {
