@@ -1,22 +1,19 @@
 #include "persist/high_scores.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
 #include "app/game_state.h"
+#include "persist/scores_file.h"
 
 const char* const SCORES_PATH = "./scores";
 
 namespace {
 
-// Written beside the scores file and renamed over it, so that a run that dies
-// mid-save leaves the old records whole.
-const char* const SCORES_TEMP_PATH = "./scores.tmp";
-
 constexpr int RECORD_BYTES = 4;
+constexpr int RECORD_TOTAL = MODE_COUNT * RECORD_COUNT;
 
 int32_t decodeRecord(const unsigned char* bytes) {
     uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -29,68 +26,59 @@ void encodeRecord(int32_t record, unsigned char* bytes) {
     for (int i = 0; i < RECORD_BYTES; ++i) bytes[i] = (value >> (8 * i)) & 0xff;
 }
 
-void encodeAll(unsigned char (&bytes)[SCORES_FILE_SIZE]) {
-    for (int mode = 0; mode < MODE_COUNT; ++mode)
-        for (int record = 0; record < RECORD_COUNT; ++record)
-            encodeRecord(game.highScores[mode][record],
-                         bytes + (mode * RECORD_COUNT + record) * RECORD_BYTES);
-}
-
-bool writeWhole(FILE* file, const unsigned char (&bytes)[SCORES_FILE_SIZE]) {
-    return std::fwrite(bytes, 1, SCORES_FILE_SIZE, file) == size_t(SCORES_FILE_SIZE);
-}
-
-// Makes the rename itself survive a power cut.
-void syncWorkingDirectory() {
-    int directory = open(".", O_RDONLY);
-    if (directory < 0) return;
-    fsync(directory);
-    close(directory);
+// Every record is a best value that only rises, so the file and this run
+// can be merged record by record: another copy of the game that saved into
+// the same folder meanwhile keeps what it won.
+void encodeMerged(const unsigned char* onDisk, size_t diskBytes,
+                  unsigned char (&bytes)[SCORES_FILE_SIZE]) {
+    for (int i = 0; i < RECORD_TOTAL; ++i) {
+        int32_t best = game.highScores[i / RECORD_COUNT][i % RECORD_COUNT];
+        const size_t at = size_t(i) * RECORD_BYTES;
+        if (at + RECORD_BYTES <= diskBytes) {
+            const int32_t saved = decodeRecord(onDisk + at);
+            if (saved > best) best = saved;
+        }
+        encodeRecord(best, bytes + at);
+    }
 }
 
 }  // namespace
 
 void loadHighScores() {
-    FILE* file = std::fopen(SCORES_PATH, "rb");
-    if (file == nullptr) return;
+    unsigned char bytes[SCORES_FILE_SIZE];
+    size_t got = 0;
+    struct stat info;
+    if (readScoresFile(SCORES_PATH, bytes, sizeof bytes, &got, &info) != ScoresFileRead::Read)
+        return;
     // A short file fills the records it holds whole; a record cut off part
     // way keeps its 0.
-    for (int mode = 0; mode < MODE_COUNT; ++mode) {
-        for (int record = 0; record < RECORD_COUNT; ++record) {
-            unsigned char bytes[RECORD_BYTES];
-            if (std::fread(bytes, RECORD_BYTES, 1, file) != 1) {
-                std::fclose(file);
-                return;
-            }
-            game.highScores[mode][record] = decodeRecord(bytes);
-        }
-    }
-    std::fclose(file);
+    for (int i = 0; i < RECORD_TOTAL && size_t(i + 1) * RECORD_BYTES <= got; ++i)
+        game.highScores[i / RECORD_COUNT][i % RECORD_COUNT] = decodeRecord(bytes + i * RECORD_BYTES);
 }
 
 void saveHighScores() {
-    unsigned char bytes[SCORES_FILE_SIZE];
-    encodeAll(bytes);
+    // A link stays a link: the file it points to is the one replaced.
+    const std::string path = resolveLinks(SCORES_PATH);
+    const int lock = lockFolder(folderOf(path));
 
-    FILE* temp = std::fopen(SCORES_TEMP_PATH, "wb");
-    if (temp != nullptr) {
-        bool written = writeWhole(temp, bytes) && std::fflush(temp) == 0 &&
-                       fsync(fileno(temp)) == 0;
-        written = std::fclose(temp) == 0 && written;
-        if (written && std::rename(SCORES_TEMP_PATH, SCORES_PATH) == 0) {
-            syncWorkingDirectory();
-        } else {
-            // The old records stay as they were rather than risk them.
-            std::remove(SCORES_TEMP_PATH);
+    unsigned char onDisk[SCORES_FILE_SIZE];
+    size_t diskBytes = 0;
+    struct stat info;
+    const ScoresFileRead found = readScoresFile(path, onDisk, sizeof onDisk, &diskBytes, &info);
+    // What the player cannot read, or made read-only, or is no plain file
+    // at all, is theirs: the game leaves it exactly as it is.
+    const bool leaveAlone = found == ScoresFileRead::Unusable ||
+                            (found == ScoresFileRead::Read && isReadOnly(path, info));
+    if (!leaveAlone) {
+        unsigned char bytes[SCORES_FILE_SIZE];
+        encodeMerged(onDisk, diskBytes, bytes);
+        const struct stat* old = found == ScoresFileRead::Read ? &info : nullptr;
+        if (replaceScoresFile(path, bytes, sizeof bytes, old) == ScoresFileWrite::NoTemporaryFile) {
+            // No new file can be made beside it: write the records in place.
+            overwriteScoresFile(path, bytes, sizeof bytes);
         }
-        return;
     }
-
-    // No temporary file could be made here: write the records in place.
-    FILE* file = std::fopen(SCORES_PATH, "wb");
-    if (file == nullptr) return;
-    writeWhole(file, bytes);
-    std::fclose(file);
+    unlockFolder(lock);
 }
 
 void raiseRecord(int record, int value) {
