@@ -51,30 +51,54 @@ std::vector<int> StateLine::values(const std::string& key) const {
     return numbers;
 }
 
-std::string ReplayRun::file(const std::string& name) const { return folder->path() + "/" + name; }
+std::string ReplayRun::file(const std::string& name) const { return path + "/" + name; }
+
+void waitForSignalHandler(pid_t process, int number) {
+    const std::string status = "/proc/" + std::to_string(process) + "/status";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::ifstream in(status);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 7, "SigCgt:") != 0) continue;
+            unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            if (caught & (1ull << (number - 1))) return;
+        }
+        usleep(10000);
+    }
+}
 
 ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
     ReplayRun run;
-    run.folder = std::make_unique<ScopedWorkDir>(options.withRunData, false);
-    writeFile(run.file("script.txt"), script);
+    if (options.folder.empty()) {
+        run.folder = std::make_unique<ScopedWorkDir>(options.withRunData, false);
+        run.path = run.folder->path();
+    } else {
+        run.path = options.folder;
+    }
+    const std::string outName = options.scriptName + ".stdout";
+    const std::string errName = options.scriptName + ".stderr";
+    writeFile(run.file(options.scriptName), script);
     if (!options.scoresBytes.empty()) writeFile(run.file("scores"), options.scoresBytes);
 
     pid_t child = fork();
     if (child == 0) {
-        if (chdir(run.folder->path().c_str()) != 0) _exit(127);
-        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(run.path.c_str()) != 0) _exit(127);
+        int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
         // A script that never ends the game must not hang the suite.
         alarm(120);
         setenv("SDL_VIDEODRIVER", options.videoDriver.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (options.inChild) options.inChild();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(SPARKWIRE_REPLAY));
         for (const std::string& argument : options.arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(const_cast<char*>(options.scriptPath.c_str()));
+        const std::string& scriptPath =
+            options.scriptPath.empty() ? options.scriptName : options.scriptPath;
+        argv.push_back(const_cast<char*>(scriptPath.c_str()));
         argv.push_back(nullptr);
         execv(SPARKWIRE_REPLAY, argv.data());
         _exit(127);
@@ -82,9 +106,10 @@ ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (const std::string& line : splitLines(readFile(run.file("stdout.txt"))))
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    for (const std::string& line : splitLines(readFile(run.file(outName))))
         run.states.emplace_back(line);
-    run.errors = readFile(run.file("stderr.txt"));
+    run.errors = readFile(run.file(errName));
     return run;
 }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,11 @@ private:
 
 struct ReplayRun {
     int status = -1;                 // exit status, or -1 if killed
+    int signal = 0;                  // the signal that killed it, if one did
     std::vector<StateLine> states;   // standard output, line by line
     std::string errors;              // standard error
-    std::unique_ptr<ScopedWorkDir> folder;  // where it ran; removed with the run
+    std::string path;                // where it ran
+    std::unique_ptr<ScopedWorkDir> folder;  // the fresh folder, removed with the run
 
     std::string file(const std::string& name) const;  // path inside the folder
 };
@@ -36,9 +39,17 @@ struct ReplayOptions {
     bool withRunData = true;          // font and sounds beside the game
     std::string scoresBytes;          // a scores file to start with, if not empty
     std::vector<std::string> arguments;  // before the script path
-    std::string scriptPath = "script.txt";  // where the tool is told to look
+    std::string scriptPath;           // where the tool is told to look (default: the script)
     std::string videoDriver = "dummy";
+    std::string folder;               // run here rather than in a fresh folder
+    std::string scriptName = "script.txt";  // the script's file; its output goes beside it
+    std::function<void()> inChild;    // runs in the tool's process before it starts
 };
+
+// Waits (for at most ten seconds) until the process has its own handler for
+// the signal in place, so that a signal sent then is not taken by the
+// default action of a program still starting.
+void waitForSignalHandler(pid_t process, int number);
 
 ReplayRun runReplay(const std::string& script, const ReplayOptions& options = {});
 

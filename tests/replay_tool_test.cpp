@@ -2,7 +2,10 @@
 // lines, shots, exactness from run to run, and scripts it must refuse.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -43,7 +46,7 @@ TEST(ReplayTool, TheSameScriptGivesTheSameOutputByteForByte) {
     ReplayRun first = runReplay(script);
     ReplayRun second = runReplay(script);
     ASSERT_EQ(first.status, 0) << first.errors;
-    ASSERT_EQ(readFile(first.file("stdout.txt")), readFile(second.file("stdout.txt")));
+    ASSERT_EQ(readFile(first.file("script.txt.stdout")), readFile(second.file("script.txt.stdout")));
     std::string shot = readFile(first.file("s.bmp"));
     EXPECT_GT(shot.size(), 320u * 240u);
     EXPECT_EQ(shot, readFile(second.file("s.bmp")));
@@ -108,10 +111,15 @@ TEST(StartUp, NoDisplayIsAFailureNotASuccess) {
 }
 
 struct BadScript {
-    const char* script;
+    std::string script;
     int line;
     const char* fault;
 };
+
+// A NUL byte inside a word makes it no key's name and no file's, and is
+// shown escaped, so that the complaint stays one line of text.
+const std::string NUL_IN_KEY("0 down LEFT\0garbage\n", 20);
+const std::string NUL_IN_FILE("0 shot a\0b.bmp\n", 15);
 
 const BadScript BAD_SCRIPTS[] = {
     {"0 state\n10 jump UP\n", 2, "unknown command 'jump'"},
@@ -122,6 +130,8 @@ const BadScript BAD_SCRIPTS[] = {
     {"10 shot\n", 1, "missing file after 'shot'"},
     {"ten state\n", 1, "bad time 'ten'"},
     {"10 end now\n", 1, "unexpected 'now'"},
+    {NUL_IN_KEY, 1, "unknown key 'LEFT\\x00garbage'"},
+    {NUL_IN_FILE, 1, "bad file name 'a\\x00b.bmp'"},
 };
 
 TEST(ReplayTool, RefusesAMalformedScriptNamingFileLineAndFault) {
@@ -142,6 +152,52 @@ TEST(ReplayTool, RefusesAScriptItCannotRead) {
         ReplayRun run = runReplay("0 end\n", options);
         EXPECT_EQ(run.status, 2) << path;
         EXPECT_EQ(run.errors, std::string(path) + ":0: cannot read the script\n");
+        EXPECT_TRUE(run.states.empty());
+    }
+}
+
+// A shot that cannot be written is reported with its file and the reason,
+// the run goes on, and the tool ends with a failure status however the game
+// ends.
+TEST(ReplayTool, SaysSoWhenAShotCannotBeWritten) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    for (Case c : {Case{"no/such/folder/a.bmp", "No such file or directory"},
+                   Case{"a-folder", "Is a directory"},
+                   Case{"/dev/full", "No space left on device"}}) {
+        for (const char* ending :
+             {"300 end\n", "300 down UP\n400 up UP\n500 down SPACE\n600 up SPACE\n"}) {
+            ReplayOptions options;
+            options.inChild = [] { mkdir("a-folder", 0755); };
+            ReplayRun run = runReplay(std::string("100 shot ") + c.file + "\n200 state\n" + ending,
+                                      options);
+            EXPECT_EQ(run.status, 1) << c.file << " " << ending;
+            EXPECT_EQ(run.errors, std::string("sparkwire-replay: cannot write the shot '") +
+                                      c.file + "': " + c.reason + "\n")
+                << c.file;
+            EXPECT_EQ(run.states.size(), 2u) << "the run goes on after the failed shot";
+        }
+    }
+}
+
+// Ctrl+C and timeout end the tool at once, by the signal they sent, however
+// long the script still had to run.
+TEST(ReplayTool, EndsAtOnceOnInterruptAndTerminate) {
+    for (int number : {SIGINT, SIGTERM}) {
+        ReplayOptions options;
+        options.inChild = [number] {
+            // The tool is asked to stop while it plays its hour-long script.
+            pid_t tool = getpid();
+            if (fork() == 0) {
+                waitForSignalHandler(tool, number);
+                kill(tool, number);
+                _exit(0);
+            }
+        };
+        ReplayRun run = runReplay("3600000 end\n", options);
+        EXPECT_EQ(run.signal, number);
         EXPECT_TRUE(run.states.empty());
     }
 }

@@ -1,7 +1,5 @@
 #include "key_names.h"
 
-#include <cstring>
-
 namespace {
 
 struct KeyName {
@@ -246,9 +244,9 @@ constexpr KeyName KEY_NAMES[] = {
 
 }  // namespace
 
-bool keyFromName(const char* name, SDLKey* key) {
+bool keyFromName(const std::string& name, SDLKey* key) {
     for (const KeyName& entry : KEY_NAMES) {
-        if (std::strcmp(entry.name, name) == 0) {
+        if (name == entry.name) {
             *key = entry.key;
             return true;
         }

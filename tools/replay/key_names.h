@@ -3,4 +3,8 @@
 
 #include <SDL.h>
 
-bool keyFromName(const char* name, SDLKey* key);
+#include <string>
+
+// The whole name must match: a name with anything after it, a NUL byte
+// included, is no key's name.
+bool keyFromName(const std::string& name, SDLKey* key);

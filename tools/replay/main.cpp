@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,8 +19,56 @@
 
 namespace {
 
+// A shot that could not be written; the run goes on but ends with this status.
+constexpr int SHOT_FAILED_STATUS = 1;
+
 std::vector<ScriptCommand> commands;
 size_t nextCommand = 0;
+bool shotFailed = false;
+
+// The picture is made in memory first, so that a file that cannot be
+// created, or a device that fills up, is noticed and reported.
+bool writeShot(SDL_Surface* frame, const std::string& path, std::string* reason) {
+    std::vector<unsigned char> bmp(size_t(frame->w) * size_t(frame->h) * 4 + 1024);
+    SDL_RWops* memory = SDL_RWFromMem(bmp.data(), int(bmp.size()));
+    if (memory == nullptr || SDL_SaveBMP_RW(frame, memory, 0) != 0) {
+        *reason = SDL_GetError();
+        if (memory != nullptr) SDL_RWclose(memory);
+        return false;
+    }
+    const size_t size = size_t(SDL_RWtell(memory));
+    SDL_RWclose(memory);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    bool written = std::fwrite(bmp.data(), 1, size, file) == size && std::fflush(file) == 0;
+    if (!written) *reason = std::strerror(errno);
+    if (std::fclose(file) != 0 && written) {
+        *reason = std::strerror(errno);
+        written = false;
+    }
+    return written;
+}
+
+void takeShot(const std::string& path) {
+    SDL_Surface* frame = virtualLastFrame();
+    if (frame == nullptr) return;
+    std::string reason;
+    if (writeShot(frame, path, &reason)) return;
+    std::fprintf(stderr, "sparkwire-replay: cannot write the shot '%s': %s\n", path.c_str(),
+                 reason.c_str());
+    shotFailed = true;
+}
+
+// Ctrl+C and timeout end a replay at once, as they would any tool. Caught
+// here before SDL starts, they are never turned into a quit event, which
+// the game would ignore.
+void endOnSignal(int number) {
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
 
 void printState(Uint32 nowMs) {
     std::string line = stateLine(nowMs);
@@ -31,14 +82,11 @@ void runDueCommands(Uint32 nowMs) {
     while (nextCommand < commands.size() && commands[nextCommand].atMs <= nowMs) {
         const ScriptCommand& command = commands[nextCommand++];
         switch (command.verb) {
-            case Verb::Shot:
-                if (virtualLastFrame() != nullptr)
-                    SDL_SaveBMP(virtualLastFrame(), command.file.c_str());
-                break;
+            case Verb::Shot: takeShot(command.file); break;
             case Verb::State: printState(nowMs); break;
             case Verb::End:
                 printState(nowMs);
-                _exit(0);
+                _exit(shotFailed ? SHOT_FAILED_STATUS : 0);
             case Verb::Down:
             case Verb::Up: break;  // already queued as events
         }
@@ -99,10 +147,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) std::signal(number, endOnSignal);
     useVirtualPlatform(stepMicroseconds);
     queueEvents();
     setClockWatcher(runDueCommands);
     int status = runGame();
     printState(virtualNow());
-    return status;
+    return status == 0 && shotFailed ? SHOT_FAILED_STATUS : status;
 }

@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -29,9 +30,25 @@ bool parseButton(const std::string& word, ScriptCommand* command) {
         return true;
     }
     SDLKey key;
-    if (!keyFromName(word.c_str(), &key)) return false;
+    if (!keyFromName(word, &key)) return false;
     command->code = int(key);
     return true;
+}
+
+// A word from the script as it can be shown on one line of a terminal:
+// control bytes (a NUL among them) appear as \xNN.
+std::string printable(const std::string& word) {
+    std::string shown;
+    for (unsigned char c : word) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        } else {
+            shown += char(c);
+        }
+    }
+    return shown;
 }
 
 // Parses one non-blank line; returns an empty string or the fault.
@@ -39,24 +56,26 @@ std::string parseLine(const std::string& line, ScriptCommand* command) {
     std::istringstream words(line);
     std::string time, verb, argument, extra;
     words >> time >> verb;
-    if (!parseTime(time, &command->atMs)) return "bad time '" + time + "'";
+    if (!parseTime(time, &command->atMs)) return "bad time '" + printable(time) + "'";
     if (verb.empty()) return "missing command after the time";
     bool hasArgument = bool(words >> argument);
-    if (words >> extra) return "unexpected '" + extra + "'";
+    if (words >> extra) return "unexpected '" + printable(extra) + "'";
 
     if (verb == "down" || verb == "up") {
         command->verb = verb == "down" ? Verb::Down : Verb::Up;
         if (!hasArgument) return "missing key after '" + verb + "'";
-        if (!parseButton(argument, command)) return "unknown key '" + argument + "'";
+        if (!parseButton(argument, command)) return "unknown key '" + printable(argument) + "'";
     } else if (verb == "shot") {
         command->verb = Verb::Shot;
         if (!hasArgument) return "missing file after 'shot'";
+        if (argument.find('\0') != std::string::npos)
+            return "bad file name '" + printable(argument) + "'";
         command->file = argument;
     } else if (verb == "state" || verb == "end") {
         command->verb = verb == "state" ? Verb::State : Verb::End;
-        if (hasArgument) return "unexpected '" + argument + "'";
+        if (hasArgument) return "unexpected '" + printable(argument) + "'";
     } else {
-        return "unknown command '" + verb + "'";
+        return "unknown command '" + printable(verb) + "'";
     }
     return "";
 }
