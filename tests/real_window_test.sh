@@ -43,7 +43,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb could not start"
 
 before=$(xdotool search --onlyvisible --name '.*' 2>/dev/null | sort)
-(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 exec "$game") &
+(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game") &
 game_pid=$!
 
 window=

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "app/game_state.h"
 #include "app/title_menu.h"
 #include "board/tiles.h"
@@ -12,6 +16,7 @@
 #include "persist/high_scores.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "sound/wav_file.h"
 
 const char* const SYSTEM_MENU_DIR = "/usr/gp2x";
 const char* const SYSTEM_MENU_PATH = "/usr/gp2x/gp2xmenu";
@@ -22,9 +27,6 @@ const char* const FONT_PATH = "font.ttf";
 constexpr int FONT_LARGE_POINTS = 12;
 constexpr int FONT_SMALL_POINTS = 10;
 
-Mix_Chunk* loadSound(const char* path) {
-    return Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
-}
 
 void setTransparentColour(SDL_Surface* image) {
     if (image == nullptr) return;
@@ -45,6 +47,12 @@ void freeSound(Mix_Chunk*& chunk) {
 void closeFont(TTF_Font*& font) {
     if (font != nullptr) TTF_CloseFont(font);
     font = nullptr;
+}
+
+using RecordTable = int32_t[MODE_COUNT][RECORD_COUNT];
+
+bool recordsDiffer(const RecordTable& a, const RecordTable& b) {
+    return std::memcmp(a, b, sizeof(RecordTable)) != 0;
 }
 
 void runSelectedGame() {
@@ -81,12 +89,12 @@ void loadAssets() {
     setTransparentColour(game.imgRotate);
     game.fontLarge = openFont(FONT_PATH, FONT_LARGE_POINTS);
     game.fontSmall = openFont(FONT_PATH, FONT_SMALL_POINTS);
-    game.sndSelect = loadSound("./sounds/select.wav");
-    game.sndLose = loadSound("./sounds/lose.wav");
-    game.sndWin = loadSound("./sounds/win.wav");
-    game.sndRotate = loadSound("./sounds/rotate.wav");
-    game.sndClosed = loadSound("./sounds/closed.wav");
-    game.sndMusic = loadSound("./sounds/bgm.wav");
+    game.sndSelect = loadWav("./sounds/select.wav");
+    game.sndLose = loadWav("./sounds/lose.wav");
+    game.sndWin = loadWav("./sounds/win.wav");
+    game.sndRotate = loadWav("./sounds/rotate.wav");
+    game.sndClosed = loadWav("./sounds/closed.wav");
+    game.sndMusic = loadWav("./sounds/bgm.wav");
 }
 
 void freeAssets() {
@@ -107,6 +115,14 @@ void freeAssets() {
     freeSound(game.sndMusic);
 }
 
+void leaveOnRequest() {
+    saveHighScores();
+    freeAssets();
+    Mix_CloseAudio();
+    SDL_Quit();
+    std::exit(0);
+}
+
 void quitToSystemMenu() {
     freeAssets();
     Mix_CloseAudio();
@@ -124,6 +140,11 @@ int runGame() {
     for (int32_t& button : game.buttons) button = 0;
 
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    if (displayDrawsNowhere()) {
+        std::fputs("sparkwire: no display to show the game on (is DISPLAY set?)\n", stderr);
+        SDL_Quit();
+        return 1;
+    }
     game.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);
     if (game.screen == nullptr) {
         SDL_Quit();
@@ -145,7 +166,12 @@ int runGame() {
         playCue(game.sndSelect);
         game.level = 1;
         game.gameMode = game.menuMode;
+        RecordTable before;
+        std::memcpy(before, game.highScores, sizeof before);
         runSelectedGame();
+        // A game that set a record saves it at once: a crash, a power cut or
+        // a killed terminal later in the session cannot take it away.
+        if (recordsDiffer(before, game.highScores)) saveHighScores();
         choice = titleMenu();
     }
 

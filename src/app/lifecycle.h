@@ -13,5 +13,9 @@ SDL_Surface* loadImageFromMemory(const unsigned char* bytes, unsigned int length
 TTF_Font* openFont(const char* path, int points);
 void quitToSystemMenu();
 
+// Ends the program at once when asked to from outside, keeping the records:
+// they are saved, everything is released and the program exits with status 0.
+void leaveOnRequest();
+
 extern const char* const SYSTEM_MENU_DIR;
 extern const char* const SYSTEM_MENU_PATH;

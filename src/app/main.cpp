@@ -1,3 +1,7 @@
 #include "app/lifecycle.h"
+#include "platform/platform.h"
 
-int main(int, char**) { return runGame(); }
+int main(int, char**) {
+    catchQuitSignals(leaveOnRequest);
+    return runGame();
+}

@@ -1,6 +1,9 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -22,6 +25,18 @@ struct VirtualPlatform {
 };
 
 VirtualPlatform virt;
+
+volatile std::sig_atomic_t quitRequested = 0;
+QuitHandler quitHandler = nullptr;
+
+void noteQuitRequest(int) { quitRequested = 1; }
+
+void answerQuitRequest() {
+    if (quitRequested == 0 || quitHandler == nullptr) return;
+    QuitHandler handler = quitHandler;
+    quitHandler = nullptr;  // once only, whatever the handler reads meanwhile
+    handler();
+}
 
 void resetVirtual(uint32_t stepMicroseconds) {
     virt.nowMicroseconds = 0;
@@ -57,6 +72,7 @@ void recordFrame(SDL_Surface* screen) {
 }  // namespace
 
 Uint32 platformTicks() {
+    answerQuitRequest();
     if (!virt.active) return SDL_GetTicks();
     Uint32 now = Uint32(virt.nowMicroseconds / 1000);
     virt.nowMicroseconds += virt.stepMicroseconds;
@@ -65,6 +81,7 @@ Uint32 platformTicks() {
 }
 
 int platformPollEvent(SDL_Event* event) {
+    answerQuitRequest();
     if (!virt.active) return SDL_PollEvent(event);
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
     if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
@@ -79,6 +96,24 @@ void platformFlip(SDL_Surface* screen) {
         return;
     }
     recordFrame(screen);
+}
+
+bool displayDrawsNowhere() {
+    if (virt.active) return false;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') return false;
+    char name[32] = "";
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr) return false;
+    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+void catchQuitSignals(QuitHandler onQuit) {
+    quitHandler = onQuit;
+    struct sigaction action = {};
+    action.sa_handler = noteQuitRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 void useVirtualPlatform(uint32_t stepMicroseconds) {

@@ -19,6 +19,20 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
+// True when the player chose no video driver and the only one that opened
+// draws nowhere: the game would run unseen, with no window to stop it from.
+// The virtual binding runs unseen on purpose and never says so.
+bool displayDrawsNowhere();
+
+// Asking the program to end from outside (Ctrl+C in a terminal, a closed
+// terminal, a desktop logging out) ends it as cleanly as the exit entry: the
+// signal handler only notes the request, and the next time the game reads
+// the clock or its events, in whichever loop it is, the seam calls onQuit,
+// which does not return. Installed before SDL starts, so that SDL keeps its
+// own handlers out of the way.
+using QuitHandler = void (*)();
+void catchQuitSignals(QuitHandler onQuit);
+
 // --- the virtual binding -------------------------------------------------
 
 // Switches to the virtual binding with the clock at 0, no scripted events and

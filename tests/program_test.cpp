@@ -1,0 +1,322 @@
+// The real programs in the ways a player's machine ends or starves them: a
+// terminal's Ctrl+C, a closed terminal and a desktop logging out end the game
+// with its records saved; a game that set a record saves it at once; no
+// display, damaged sound files and odd scores files neither hang the game
+// nor cost a record.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/lifecycle.h"
+#include "platform/platform.h"
+#include "replay_support.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string recordBytes(std::initializer_list<int32_t> values) {
+    std::string bytes;
+    for (int32_t v : values)
+        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+// Starts the game binary itself in folder with the environment given (on
+// top of a clean one); returns its pid.
+pid_t startGame(const std::string& folder, const std::vector<std::string>& environment) {
+    pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        clearenv();
+        setenv("PATH", "/usr/bin:/bin", 1);
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        alarm(60);  // a game that does not end must not hang the suite
+        execl(SPARKWIRE_GAME, SPARKWIRE_GAME, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+int waitExit(pid_t child, int* signal = nullptr) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (signal != nullptr) *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::vector<std::string> HEADLESS = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+// Ctrl+C, a closed terminal and a desktop logging out: each ends the game
+// as its exit entry does, saving the records and ending with status 0. The
+// scores file held only the Classic records; the save writes all fifteen.
+TEST(Program, EndsWithItsRecordsSavedWhenAskedToFromOutside) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        ScopedWorkDir folder(true, false);
+        writeFile(folder.path() + "/scores", recordBytes({11, 2, 33, 4, 55}));
+        pid_t game = startGame(folder.path(), HEADLESS);
+        waitForSignalHandler(game, number);
+        kill(game, number);
+        int signal = 0;
+        EXPECT_EQ(waitExit(game, &signal), 0) << strsignal(number) << "; killed by " << signal;
+        std::string saved = readFile(folder.path() + "/scores");
+        ASSERT_EQ(saved.size(), 60u) << strsignal(number);
+        EXPECT_EQ(saved.substr(0, 20), recordBytes({11, 2, 33, 4, 55}));
+        EXPECT_EQ(saved.substr(20), std::string(40, '\0'));
+    }
+}
+
+// With no display and no driver chosen, the only video driver that opens
+// draws nowhere: the game says so and fails instead of running unseen.
+TEST(Program, WithNoDisplayItSaysSoAndFails) {
+    ScopedWorkDir folder(true, false);
+    pid_t game = startGame(folder.path(), {"SDL_AUDIODRIVER=dummy",
+                                           "XDG_RUNTIME_DIR=" + folder.path()});
+    EXPECT_EQ(waitExit(game), 1);
+    std::string errors = readFile(folder.path() + "/stderr.txt");
+    EXPECT_NE(errors.find("sparkwire: no display"), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(folder.path() + "/scores"));
+}
+
+// The same request arriving in the middle of a game, just after its first
+// circuit set the Classic records: those records reach the disk. The game
+// runs on the virtual clock in a fresh process of its own, which runs this
+// test again up to the game and finds the folder by its name.
+TEST(ProgramDeathTest, ARequestToEndMidGameKeepsTheRecordJustSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::unique_ptr<ScopedWorkDir> folder;
+    if (const char* shared = std::getenv("SPARKWIRE_TEST_FOLDER")) {
+        fs::current_path(shared);
+    } else {
+        folder = std::make_unique<ScopedWorkDir>(true);
+        setenv("SPARKWIRE_TEST_FOLDER", folder->path().c_str(), 1);
+    }
+    EXPECT_EXIT(
+        {
+            catchQuitSignals(leaveOnRequest);
+            useVirtualPlatform();
+            // Classic started at this moment deals a board that closes a
+            // circuit at once.
+            scheduleKey(600, SDLK_SPACE, true);
+            scheduleKey(700, SDLK_SPACE, false);
+            setClockWatcher([](Uint32 now) {
+                if (now != 3000) return;
+                if (game.highScores[MODE_CLASSIC][REC_BEST_SCORE] == 0) std::_Exit(4);
+                raise(SIGTERM);
+            });
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            runGame();
+            std::exit(3);  // only reached if the game ended some other way
+        },
+        ::testing::ExitedWithCode(0), "");
+    unsetenv("SPARKWIRE_TEST_FOLDER");
+    std::string saved = readFile("scores");
+    ASSERT_EQ(saved.size(), 60u);
+    EXPECT_EQ(saved.substr(0, 4), recordBytes({25}));
+}
+
+// A game that set a record saves at its end, before the title menu comes
+// back; a game that set none leaves the disk alone.
+TEST(Program, AGameThatSetARecordSavesItAtOnce) {
+    struct Case {
+        Uint32 start;      // when Classic is started
+        int32_t bestScore; // the record that game sets, 0 for none
+    };
+    for (Case c : {Case{600, 25}, Case{300, 0}}) {
+        std::string script = std::to_string(c.start) + " down SPACE\n" +
+                             std::to_string(c.start + 100) + " up SPACE\n" +
+                             "2000 down ESCAPE\n2100 up ESCAPE\n4000 end\n";
+        ReplayRun run = runReplay(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        if (c.bestScore == 0) {
+            EXPECT_FALSE(fs::exists(run.file("scores"))) << c.start;
+        } else {
+            EXPECT_EQ(readFile(run.file("scores")).substr(0, 4), recordBytes({c.bestScore}));
+        }
+    }
+}
+
+// Start a Classic game, leave it, then leave the program by its exit entry.
+const char* const PLAY_AND_LEAVE =
+    "300 down SPACE\n400 up SPACE\n2000 down ESCAPE\n2100 up ESCAPE\n"
+    "3000 down UP\n3100 up UP\n3300 down SPACE\n3400 up SPACE\n";
+
+// A sound file that is no sound, or whose header lies, is not heard; the
+// game starts, plays and ends as always instead of spinning for ever.
+TEST(Program, DamagedSoundFilesAreSimplyNotHeard) {
+    struct Case {
+        const char* sound;
+        std::string bytes;
+    };
+    std::string oneHertz = readFile(std::string(SPARKWIRE_RUN_DIR) + "/sounds/rotate.wav");
+    oneHertz.replace(24, 4, std::string("\x01\0\0\0", 4));
+    const Case cases[] = {
+        {"select", std::string("FORM\0\0\0\x04" "AIFF", 12)},
+        {"bgm", oneHertz},
+        {"closed", std::string("Creative Voice File\x1a\x1a\x00\x0a\x01\x29\x11"
+                               "\x01\xff\xff\xff\xa6\x00", 32)},
+    };
+    for (const Case& c : cases) {
+        ReplayOptions options;
+        options.withRunData = false;
+        options.inChild = [&c] {
+            symlink(SPARKWIRE_RUN_DIR "/font.ttf", "font.ttf");
+            mkdir("sounds", 0755);
+            for (const char* name : {"select", "lose", "win", "rotate", "closed", "bgm"}) {
+                std::string target = std::string("sounds/") + name + ".wav";
+                if (name == std::string(c.sound))
+                    writeFile(target, c.bytes);
+                else
+                    symlink((std::string(SPARKWIRE_RUN_DIR) + "/" + target).c_str(),
+                            target.c_str());
+            }
+        };
+        ReplayRun run = runReplay(PLAY_AND_LEAVE, options);
+        EXPECT_EQ(run.status, 0) << c.sound << ": " << run.errors;
+        EXPECT_EQ(readFile(run.file("scores")).size(), 60u) << c.sound;
+    }
+}
+
+void becomeOrdinaryUser() {
+    if (geteuid() != 0) return;
+    passwd* nobody = getpwnam("nobody");
+    if (setgid(nobody != nullptr ? nobody->pw_gid : 65534) != 0 ||
+        setuid(nobody != nullptr ? nobody->pw_uid : 65534) != 0)
+        _exit(3);
+}
+
+// Odd scores files met by the whole program leaving by its exit entry.
+TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
+    const std::string fiveRecords = recordBytes({9, 8, 7, 6, 5});
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;        // in the folder, before the run
+        std::function<void(ReplayRun&)> check;
+        bool asOrdinaryUser;
+    };
+    const Case cases[] = {
+        {"a pipe named scores",
+         [] { mkfifo("scores", 0644); },
+         [](ReplayRun& run) {
+             struct stat info;
+             ASSERT_EQ(lstat(run.file("scores").c_str(), &info), 0);
+             EXPECT_TRUE(S_ISFIFO(info.st_mode));
+         },
+         false},
+        {"a scores file linked from elsewhere",
+         [&] {
+             mkdir("kept", 0755);
+             writeFile("kept/scores", fiveRecords);
+             symlink("kept/scores", "scores");
+         },
+         [&](ReplayRun& run) {
+             EXPECT_TRUE(fs::is_symlink(run.file("scores")));
+             std::string saved = readFile(run.file("kept/scores"));
+             ASSERT_EQ(saved.size(), 60u);
+             EXPECT_EQ(saved.substr(0, 20), fiveRecords);
+         },
+         false},
+        {"a read-only scores file",
+         [&] {
+             writeFile("scores", fiveRecords);
+             chmod("scores", 0444);
+         },
+         [&](ReplayRun& run) { EXPECT_EQ(readFile(run.file("scores")), fiveRecords); },
+         false},
+        {"a scores file the player cannot read",
+         [&] {
+             writeFile("scores", fiveRecords);
+             chmod("scores", 0000);
+             chmod(".", 0777);
+         },
+         [&](ReplayRun& run) {
+             struct stat info;
+             ASSERT_EQ(stat(run.file("scores").c_str(), &info), 0);
+             EXPECT_EQ(info.st_mode & 07777, 0u);
+             EXPECT_EQ(info.st_uid, 0u);
+             EXPECT_EQ(info.st_size, 20);
+         },
+         true},
+        {"a link planted as scores.tmp",
+         [] {
+             writeFile("victim", "keep me");
+             symlink("victim", "scores.tmp");
+         },
+         [](ReplayRun& run) {
+             EXPECT_EQ(readFile(run.file("victim")), "keep me");
+             EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
+             EXPECT_FALSE(fs::is_symlink(run.file("scores")));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        if (c.asOrdinaryUser && geteuid() != 0) continue;  // the case is about someone else's file
+        ScopedWorkDir folder(true, false);
+        std::string previous = fs::current_path();
+        fs::current_path(folder.path());
+        c.prepare();
+        fs::current_path(previous);
+        ReplayOptions options;
+        options.folder = folder.path();
+        if (c.asOrdinaryUser) options.inChild = becomeOrdinaryUser;
+        // the tool's own output goes beside the script: room for it
+        if (c.asOrdinaryUser) chmod(folder.path().c_str(), 0777);
+        ReplayRun run = runReplay(PLAY_AND_LEAVE, options);
+        EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+        c.check(run);
+    }
+}
+
+// Two copies of the game in one folder, one playing Classic and one Gambit,
+// the second started before the first has saved: when both have left, the
+// file holds the records of both.
+TEST(Program, TwoCopiesInOneFolderKeepEachOthersRecords) {
+    ScopedWorkDir folder(true, false);
+    const std::string corpus = SPARKWIRE_SOURCE_DIR "/tests/corpus/";
+    ReplayRun classic, gambit;
+    auto play = [&folder, &corpus](const char* name, ReplayRun* run) {
+        ReplayOptions options;
+        options.folder = folder.path();
+        options.scriptName = name;
+        *run = runReplay(readFile(corpus + name + ".script"), options);
+    };
+    std::thread first(play, "classic-circuits", &classic);
+    std::thread second(play, "gambit-circuits", &gambit);
+    first.join();
+    second.join();
+    ASSERT_EQ(classic.status, 0) << classic.errors;
+    ASSERT_EQ(gambit.status, 0) << gambit.errors;
+    const std::vector<int> classicBest = classic.states.back().values("highScores");
+    const std::vector<int> gambitBest = gambit.states.back().values("highScores");
+    std::string saved = readFile(folder.path() + "/scores");
+    ASSERT_EQ(saved.size(), 60u);
+    for (int i = 0; i < 15; ++i) {
+        int32_t value = 0;
+        std::memcpy(&value, saved.data() + 4 * i, 4);
+        EXPECT_EQ(value, std::max(classicBest.at(i), gambitBest.at(i))) << "record " << i;
+    }
+    EXPECT_GT(classicBest.at(0), 0);
+    EXPECT_GT(gambitBest.at(5), 0);
+}
+
+}  // namespace
