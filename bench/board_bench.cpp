@@ -6,7 +6,6 @@
 //       all-crosses board through measuredRetrace, and exits; for
 //       valgrind --tool=callgrind --toggle-collect='*measured*'
 //       (callgrind_annotate --inclusive=yes then shows each one's cost).
-//       With SPARKWIRE_BENCH_RLE set the sheets are run-length encoded.
 //
 // The floor replays the very blits and text renders of a frame from a list
 // prepared once, without any game logic: what SDL itself costs. drawBoard
@@ -23,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "app/lifecycle.h"
 #include "board/resolution.h"
 #include "board/tiles.h"
 #include "board/tracing.h"
+#include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/embedded_images.h"
 #include "gfx/sprites.h"
@@ -37,15 +36,9 @@ namespace {
 
 // --- the screen and the pictures, as the game loads them --------------------
 
-void setColourKey(SDL_Surface* image, bool runLengthEncoded) {
-    const Uint32 flags = SDL_SRCCOLORKEY | (runLengthEncoded ? SDL_RLEACCEL : 0);
-    SDL_SetColorKey(image, flags,
+void setColourKey(SDL_Surface* image) {
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY,
                     SDL_MapRGB(image->format, TRANSPARENT_R, TRANSPARENT_G, TRANSPARENT_B));
-}
-
-void useRunLengthEncoding(bool on) {
-    setColourKey(game.imgTiles, on);
-    setColourKey(game.imgRotate, on);
 }
 
 void openScreen() {
@@ -61,7 +54,8 @@ void openScreen() {
     game.imgBoard = loadImageFromMemory(boardBmp, boardBmpSize);
     game.imgTiles = loadImageFromMemory(tilesBmp, tilesBmpSize);
     game.imgRotate = loadImageFromMemory(rotateBmp, rotateBmpSize);
-    useRunLengthEncoding(false);
+    setColourKey(game.imgTiles);
+    setColourKey(game.imgRotate);
     game.fontSmall = TTF_OpenFont(SPARKWIRE_RUN_DIR "/font.ttf", 10);
     game.fontLarge = TTF_OpenFont(SPARKWIRE_RUN_DIR "/font.ttf", 12);
     if (game.fontSmall == nullptr) {
@@ -211,53 +205,32 @@ void checkFloorMatchesFrame(const PreparedFrame& frame) {
     }
 }
 
-// Run-length encoding may change how a sheet is stored, never a pixel.
-void checkEncodingChangesNoPixel() {
-    useRunLengthEncoding(false);
-    drawBoard(0);
-    const std::vector<Uint8> plain = screenBytes();
-    useRunLengthEncoding(true);
-    drawBoard(0);
-    const bool same = plain == screenBytes();
-    useRunLengthEncoding(false);
-    if (!same) {
-        std::fprintf(stderr, "run-length encoded sheets draw a different picture\n");
-        std::exit(1);
-    }
-}
-
 // --- benchmarks ---------------------------------------------------------------
 
 void BM_DrawBoard(benchmark::State& state) {
     layBusyBoard();
-    useRunLengthEncoding(state.range(0) == 1);
     for (auto _ : state) drawBoard(0);
-    useRunLengthEncoding(false);
 }
-BENCHMARK(BM_DrawBoard)->ArgName("rle")->Arg(0)->Arg(1);
+BENCHMARK(BM_DrawBoard);
 
 void BM_FloorOfTheFrame(benchmark::State& state) {
     layBusyBoard();
     const PreparedFrame frame = prepareFrame();
     checkFloorMatchesFrame(frame);
-    useRunLengthEncoding(state.range(0) == 1);
     for (auto _ : state) {
         drawPreparedBlits(frame);
         drawPreparedTexts(frame);
     }
-    useRunLengthEncoding(false);
 }
-BENCHMARK(BM_FloorOfTheFrame)->ArgName("rle")->Arg(0)->Arg(1);
+BENCHMARK(BM_FloorOfTheFrame);
 
 // The two parts of the floor apart: the sprites and the three numbers.
 void BM_FloorBlitsOnly(benchmark::State& state) {
     layBusyBoard();
     const PreparedFrame frame = prepareFrame();
-    useRunLengthEncoding(state.range(0) == 1);
     for (auto _ : state) drawPreparedBlits(frame);
-    useRunLengthEncoding(false);
 }
-BENCHMARK(BM_FloorBlitsOnly)->ArgName("rle")->Arg(0)->Arg(1);
+BENCHMARK(BM_FloorBlitsOnly);
 
 void BM_FloorTextsOnly(benchmark::State& state) {
     layBusyBoard();
@@ -343,10 +316,7 @@ __attribute__((noinline)) void measuredRetrace() { retrace(); }
 int main(int argc, char** argv) {
     openScreen();
     layBusyBoard();
-    checkEncodingChangesNoPixel();
     if (argc == 3 && std::strcmp(argv[1], "--callgrind-frames") == 0) {
-        const bool encoded = std::getenv("SPARKWIRE_BENCH_RLE") != nullptr;
-        useRunLengthEncoding(encoded);
         const PreparedFrame frame = prepareFrame();
         checkFloorMatchesFrame(frame);  // also warms the font's glyph cache
         const int frames = std::atoi(argv[2]);

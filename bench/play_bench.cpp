@@ -7,10 +7,10 @@
 
 #include <SDL.h>
 
-#include "app/game_state.h"
 #include "app/lifecycle.h"
 #include "app/title_menu.h"
 #include "board/tracing.h"
+#include "core/game_state.h"
 #include "gfx/embedded_images.h"
 #include "modes/arcade_game.h"
 #include "modes/board_game.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "board/tiles.h"
 #include "board/tracing.h"
 #include "board_picture.h"
+#include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"
 #include "modes/arcade_game.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "gfx/sprites.h"
 
 namespace {

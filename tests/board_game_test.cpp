@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "app/game_state.h"
 #include "board/tiles.h"
 #include "board/tracing.h"
 #include "board_picture.h"
+#include "core/game_state.h"
 #include "gfx/sprites.h"
 #include "modes/board_game.h"
 #include "modes/lock_hazards.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "board_picture.h"
+#include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"
 #include "test_support.h"

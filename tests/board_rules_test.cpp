@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "board/locks.h"
 #include "board/tiles.h"
 #include "board/tracing.h"
 #include "board_picture.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -296,7 +296,7 @@ TEST(ShuffleLock, MovesOneLockByTheFourDrawsOrNothing) {
                                game.lockedCells[fromColumn][fromRow] == 1;
 
         setVirtualTime(now);
-        shuffleLock();
+        shuffleLock(platformTicks() / 2);
         BoardPicture expected = before;
         if (shouldMove) {
             expected[toRow][toColumn] = '#';
@@ -316,7 +316,7 @@ TEST(ShuffleLock, ChangesNothingWhenEveryDestinationIsTakenOrNoSourceLocked) {
         setLocks(BoardPicture(BOARD_ROWS, row));
         for (Uint32 now = 0; now < 200; now += 7) {
             setVirtualTime(now);
-            shuffleLock();
+            shuffleLock(platformTicks() / 2);
         }
         EXPECT_EQ(lockPicture(), BoardPicture(BOARD_ROWS, row));
     }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "test_support.h"

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_state.h"
 #include "app/lifecycle.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "replay_support.h"
 #include "test_support.h"

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
 #include "board/resolution.h"
 #include "board/tracing.h"
-#include "gfx/board_renderer.h"
 #include "board_picture.h"
-#include "persist/record_index.h"
+#include "core/game_state.h"
+#include "core/record_index.h"
+#include "gfx/board_renderer.h"
+#include "modes/board_animations.h"
 #include "platform/platform.h"
 #include "test_support.h"
 

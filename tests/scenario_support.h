@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 struct Snapshot {
     Uint32 t = 0;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
 #include "board_picture.h"
+#include "core/game_state.h"
 #include "gfx/blit.h"
 #include "gfx/screens.h"
 #include "gfx/sprites.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "modes/arcade_game.h"
 #include "modes/board_game.h"
 #include "platform/platform.h"

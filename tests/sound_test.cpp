@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "sound/sound.h"
 #include "test_support.h"
 

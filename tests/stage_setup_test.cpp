@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "board/stage_setup.h"
 #include "board/tracing.h"
 #include "board_picture.h"
+#include "core/game_state.h"
+#include "modes/board_animations.h"
 #include "platform/platform.h"
 #include "test_support.h"
 
@@ -32,7 +33,7 @@ void deal(int mode, int level, Uint32 now, int emptyRows) {
     game.level = level;
     dirtyEverything();
     setVirtualTime(now);
-    setupStage(emptyRows);
+    setupStage(emptyRows, platformTicks() / 2);
 }
 
 bool anyFlagSet(const int32_t (&cells)[BOARD_COLUMNS][BOARD_ROWS]) {

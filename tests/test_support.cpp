@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/game_state.h"
 #include "app/lifecycle.h"
 #include "board/tiles.h"
+#include "core/game_state.h"
 #include "gfx/embedded_images.h"
 #include "platform/platform.h"
 

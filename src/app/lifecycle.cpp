@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "app/title_menu.h"
 #include "board/tiles.h"
+#include "core/game_state.h"
 #include "gfx/embedded_images.h"
 #include "gfx/sprites.h"
 #include "modes/arcade_game.h"
@@ -28,6 +28,9 @@ constexpr int FONT_LARGE_POINTS = 12;
 constexpr int FONT_SMALL_POINTS = 10;
 
 
+// The sheets are not run-length encoded: sdl12-compat (1.2.60) drops
+// SDL_RLEACCEL here, and sheets really encoded through SDL_ConvertSurface
+// measured slower, a full board by 3.8% and a fully locked one by 193%.
 void setTransparentColour(SDL_Surface* image) {
     if (image == nullptr) return;
     SDL_SetColorKey(image, SDL_SRCCOLORKEY,

@@ -1,6 +1,6 @@
 #include "app/title_menu.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/blit.h"
 #include "input/input.h"
 #include "platform/platform.h"

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
-#include "platform/platform.h"
+#include "core/game_state.h"
 
 namespace {
 
@@ -30,8 +29,8 @@ void invertColumn(int column) {
 
 // A random source and a random destination: the lock moves only when the
 // one is locked and the other free, so most calls change nothing.
-void shuffleLock() {
-    srand(platformTicks() / 2);
+void shuffleLock(unsigned seed) {
+    srand(seed);
     const int toColumn = rand() % LOCKABLE_COLUMNS;
     const int toRow = rand() % BOARD_ROWS;
     const int fromColumn = rand() % LOCKABLE_COLUMNS;

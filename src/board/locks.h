@@ -1,5 +1,6 @@
 #pragma once
 // Locks that move about the board during play.
 
-void shuffleLock();
+// Moves a lock from a random cell to another, drawn from the seed.
+void shuffleLock(unsigned seed);
 void advanceLockSweep(int sweepRows, int sweepColumns);

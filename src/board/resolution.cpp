@@ -1,22 +1,16 @@
 #include "board/resolution.h"
 
-#include "app/game_state.h"
-#include "board/stage_setup.h"
 #include "board/tiles.h"
-#include "gfx/board_renderer.h"
-#include "input/input.h"
+#include "core/game_state.h"
 #include "persist/high_scores.h"
-#include "platform/platform.h"
-#include "sound/sound.h"
 
 namespace {
 
-constexpr Uint32 SHOW_CLOSED_MS = 100;
-constexpr Uint32 SHOW_HOLES_MS = 100;
 // Above this level a plug rests after lighting its bulb, as it always does in Gambit.
 constexpr int LAST_LEVEL_WITH_TIRELESS_PLUGS = 25;
-constexpr int ALL_NINE_BONUS = 30;
-constexpr int ALL_NINE_EXTRA_BULBS = 3;
+constexpr int ALL_BULBS_BONUS = 30;
+constexpr int ALL_BULBS_EXTRA_BULBS = 3;
+constexpr int ALL_BULBS_ENERGY = 3;
 
 bool isClosed(int column, int row) {
     return game.plugLinked[column][row] == 1 && game.bulbLinked[column][row] == 1 &&
@@ -60,27 +54,6 @@ int countLitBulbs() {
     return lit;
 }
 
-void showFrame() {
-    drawBoard(0);
-    platformFlip(game.screen);
-}
-
-// Lighting every bulb at once pays a bonus and starts the row of bulbs over.
-// The plugs are switched back on with them: above level 25 and in Gambit the
-// lit bulbs had just switched every plug off, and with all nine out of play
-// no circuit could ever close again in the stage.
-void awardAllNine() {
-    for (int row = 0; row < BOARD_ROWS; ++row) {
-        game.bulbLit[row] = 0;
-        game.plugEnabled[row] = 1;
-    }
-    game.score += ALL_NINE_BONUS;
-    game.bulbsToGo -= ALL_NINE_EXTRA_BULBS;
-    if (game.bulbsToGo < 0) game.bulbsToGo = 0;
-    showFrame();
-    game.energy += 3;
-}
-
 }  // namespace
 
 ClosedCircuitTally removeClosedCircuits() {
@@ -95,20 +68,25 @@ ClosedCircuitTally removeClosedCircuits() {
     return tally;
 }
 
-void resolveCircuits() {
-    drawBoard(0);
-    playCue(game.sndClosed);
-    platformFlip(game.screen);
-    delayMs(SHOW_CLOSED_MS);
-    // The frame above raised the flag again; this resolution answers it.
-    game.circuitPending = 0;
+bool allBulbsLit() { return countLitBulbs() == BOARD_ROWS; }
 
-    const ClosedCircuitTally tally = removeClosedCircuits();
-    showFrame();
+// The plugs are switched back on with the bulbs: above level 25 and in
+// Gambit the lit bulbs had just switched every plug off, and with all nine
+// out of play no circuit could ever close again in the stage.
+void awardAllBulbsBonus() {
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        game.bulbLit[row] = 0;
+        game.plugEnabled[row] = 1;
+    }
+    game.score += ALL_BULBS_BONUS;
+    game.bulbsToGo -= ALL_BULBS_EXTRA_BULBS;
+    if (game.bulbsToGo < 0) game.bulbsToGo = 0;
+}
 
+int32_t scoreResolution(const ClosedCircuitTally& tally, bool allLit) {
     const int lit = countLitBulbs();
-    if (lit == BOARD_ROWS) {
-        awardAllNine();
+    if (allLit) {
+        game.energy += ALL_BULBS_ENERGY;
     } else if (lit >= 6) {
         game.energy += 2;
     } else if (lit >= 3) {
@@ -116,13 +94,13 @@ void resolveCircuits() {
     }
     if (game.energy > ENERGY_MAX) game.energy = ENERGY_MAX;
 
-    int combo = tally.cleared * tally.newlyLit;
+    int32_t combo = tally.cleared * tally.newlyLit;
     if (tally.newlyLit == BOARD_ROWS) combo *= 2;
     game.score += combo;
+    return combo;
+}
 
-    delayMs(SHOW_HOLES_MS);
-    settleBoard();
-
+void raiseResolutionRecords(const ClosedCircuitTally& tally, int32_t combo) {
     raiseRecord(REC_MOST_BULBS, tally.newlyLit);
     raiseRecord(REC_LONGEST_LINK, tally.cleared);
     raiseRecord(REC_BEST_SCORE, game.score);

@@ -2,12 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "board/tiles.h"
-#include "board/tracing.h"
-#include "gfx/board_renderer.h"
-#include "input/input.h"
-#include "platform/platform.h"
+#include "core/game_state.h"
 
 namespace {
 
@@ -16,7 +12,6 @@ constexpr int LOCKABLE_COLUMNS = BOARD_COLUMNS - 1;
 constexpr int MOST_LOCKS = 10;
 // From this level on, some bulbs start the stage already lit.
 constexpr int LAST_LEVEL_WITHOUT_LIT_BULBS = 15;
-constexpr Uint32 FALL_STEP_MS = 50;
 
 TileType randomKind() { return rand() % TILE_KIND_COUNT + 1; }
 
@@ -40,24 +35,6 @@ void lightStartingBulbs() {
     for (int row = firstRow; row < BOARD_ROWS; row += 2) game.bulbLit[row] = 1;
 }
 
-// Bottom to top, each tile over a hole steps down one row, so everything
-// above the lowest hole of a column falls exactly one row per pass.
-bool dropTilesOneRow() {
-    bool moved = false;
-    for (int column = 0; column < BOARD_COLUMNS; ++column) {
-        for (int row = BOARD_ROWS - 1; row >= 1; --row) {
-            if (game.board[column][row] == 0 && game.board[column][row - 1] > 0) {
-                game.board[column][row] = game.board[column][row - 1];
-                game.board[column][row - 1] = 0;
-                game.lockedCells[column][row] = game.lockedCells[column][row - 1];
-                game.lockedCells[column][row - 1] = 0;
-                moved = true;
-            }
-        }
-    }
-    return moved;
-}
-
 }  // namespace
 
 // Locks arrive from level 6, two more per level, up to ten. Arcade's
@@ -69,7 +46,7 @@ int lockTarget() {
     return MOST_LOCKS;
 }
 
-void setupStage(int emptyRows) {
+void setupStage(int emptyRows, unsigned seed) {
     const int locks = lockTarget();
     clearLinks();
     for (int row = 0; row < BOARD_ROWS; ++row) {
@@ -83,7 +60,7 @@ void setupStage(int emptyRows) {
             game.lockedCells[column][row] = 0;
         }
     }
-    srand(platformTicks() / 2);
+    srand(seed);
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
         for (int row = emptyRows; row < BOARD_ROWS; ++row) {
             game.board[column][row] = randomKind();
@@ -102,16 +79,20 @@ void refillTopRow() {
     }
 }
 
-// The fall is animated one row per pass; the links drawn meanwhile are those
-// from before the removal, and only the final board is traced.
-void settleBoard() {
-    bool moved = true;
-    while (moved) {
-        if (game.gameMode != MODE_ARCADE) refillTopRow();
-        moved = dropTilesOneRow();
-        drawBoard(0);
-        platformFlip(game.screen);
-        delayMs(FALL_STEP_MS);
+// Bottom to top, each tile over a hole steps down one row, so everything
+// above the lowest hole of a column falls exactly one row per pass.
+bool dropTilesOneRow() {
+    bool moved = false;
+    for (int column = 0; column < BOARD_COLUMNS; ++column) {
+        for (int row = BOARD_ROWS - 1; row >= 1; --row) {
+            if (game.board[column][row] == 0 && game.board[column][row - 1] > 0) {
+                game.board[column][row] = game.board[column][row - 1];
+                game.board[column][row - 1] = 0;
+                game.lockedCells[column][row] = game.lockedCells[column][row - 1];
+                game.lockedCells[column][row - 1] = 0;
+                moved = true;
+            }
+        }
     }
-    retrace();
+    return moved;
 }

@@ -1,6 +1,6 @@
 #include "board/tiles.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

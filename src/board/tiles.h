@@ -2,7 +2,7 @@
 // The tile catalogue: which sides each kind's wire leaves by, and what a kind
 // becomes when turned a quarter either way.
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 
 void initTileSides();
 void clearLinks();

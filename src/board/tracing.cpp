@@ -1,7 +1,7 @@
 #include "board/tracing.h"
 
-#include "app/game_state.h"
 #include "board/tiles.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gfx/board_renderer.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/blit.h"
 #include "gfx/sprites.h"
 

@@ -1,6 +1,6 @@
 #include "input/input.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 namespace {

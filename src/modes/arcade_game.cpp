@@ -1,13 +1,13 @@
 #include "modes/arcade_game.h"
 
-#include "app/game_state.h"
-#include "board/resolution.h"
 #include "board/stage_setup.h"
 #include "board/tracing.h"
+#include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/screens.h"
 #include "gfx/sprites.h"
 #include "input/input.h"
+#include "modes/board_animations.h"
 #include "modes/falling_tile_animation.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -114,7 +114,7 @@ void startArcadeStage(ArcadeRun& run) {
     run.actionTicks = now;
     clearFallingTile(run.tile);
     run.running = true;
-    setupStage(EMPTY_ROWS_AT_START);
+    setupStage(EMPTY_ROWS_AT_START, platformTicks() / 2);
     retrace();
 }
 

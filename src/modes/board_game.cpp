@@ -1,14 +1,14 @@
 #include "modes/board_game.h"
 
-#include "app/game_state.h"
 #include "board/locks.h"
-#include "board/resolution.h"
 #include "board/stage_setup.h"
 #include "board/tracing.h"
+#include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/screens.h"
 #include "gfx/sprites.h"
 #include "input/input.h"
+#include "modes/board_animations.h"
 #include "modes/lock_hazards.h"
 #include "modes/quarter_turn.h"
 #include "persist/high_scores.h"
@@ -46,7 +46,7 @@ void startStage(BoardGame& g) {
     g.actionTicks = now;
     g.hazardTicks = now;
     game.energyTicks = platformTicks();
-    setupStage(0);
+    setupStage(0, platformTicks() / 2);
     game.circuitPending = 0;
     game.energy = ENERGY_MAX;
     retrace();
@@ -101,7 +101,7 @@ void runLockHazard(BoardGame& g) {
     if (hazard.kind == LockHazardKind::None) return;
     if (!ticksPassed(platformTicks(), g.hazardTicks, hazard.intervalMs)) return;
     switch (hazard.kind) {
-        case LockHazardKind::Shuffle: shuffleLock(); break;
+        case LockHazardKind::Shuffle: shuffleLock(platformTicks() / 2); break;
         case LockHazardKind::SweepRows: advanceLockSweep(1, 0); break;
         case LockHazardKind::SweepRowsAndColumns: advanceLockSweep(1, 1); break;
         case LockHazardKind::None: break;

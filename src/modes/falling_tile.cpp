@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "board/tracing.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 
 namespace {

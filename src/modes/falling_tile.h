@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 
 struct FallingTile {
     bool fallingActive = false;  // false from a landing until the next spawn

@@ -1,6 +1,6 @@
 #include "modes/falling_tile_animation.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "gfx/blit.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"

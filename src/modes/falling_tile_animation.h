@@ -3,7 +3,7 @@
 // sideways slide and its quarter turn. x and y are board-relative pixels: the
 // tile's top-left corner sits at (BOARD_X + x, BOARD_Y + y) on the screen.
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "modes/falling_tile.h"
 
 // Draws without flipping; locked is 0 or 1. Above the board the picture is

@@ -1,6 +1,6 @@
 #include "modes/lock_hazards.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 // Locks start moving at level 11: shuffled about, then swept down the board
 // row by row, and in the hardest stages swept across by column too. Levels 15

@@ -1,7 +1,7 @@
 #include "modes/quarter_turn.h"
 
-#include "app/game_state.h"
 #include "board/tiles.h"
+#include "core/game_state.h"
 #include "gfx/blit.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"

@@ -2,7 +2,7 @@
 // The short animation of a tile turning a quarter, shared by the board's
 // cursor tile and Arcade's falling tile.
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 
 // Plays the turn cue and shows kind turned 45 degrees in the direction
 // (0 clockwise, 1 counter-clockwise) over the playing screen, centred on the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "persist/scores_file.h"
 
 const char* const SCORES_PATH = "./scores";

@@ -20,6 +20,7 @@ struct VirtualPlatform {
     std::deque<ScheduledEvent> events;  // ordered by time
     uint32_t frames = 0;
     SDL_Surface* lastFrame = nullptr;
+    bool keepFrames = true;
     ClockWatcher watcher = nullptr;
     PollWatcher pollWatcher = nullptr;
 };
@@ -43,13 +44,14 @@ void resetVirtual(uint32_t stepMicroseconds) {
     virt.stepMicroseconds = stepMicroseconds;
     virt.events.clear();
     virt.frames = 0;
+    virt.keepFrames = true;
     if (virt.lastFrame != nullptr) SDL_FreeSurface(virt.lastFrame);
     virt.lastFrame = nullptr;
 }
 
 void recordFrame(SDL_Surface* screen) {
     ++virt.frames;
-    if (screen == nullptr) return;
+    if (screen == nullptr || !virt.keepFrames) return;
     SDL_Surface*& copy = virt.lastFrame;
     if (copy == nullptr || copy->w != screen->w || copy->h != screen->h ||
         copy->format->BitsPerPixel != screen->format->BitsPerPixel) {
@@ -168,6 +170,8 @@ int scheduledEventCount() { return int(virt.events.size()); }
 uint32_t virtualFrameCount() { return virt.frames; }
 
 SDL_Surface* virtualLastFrame() { return virt.lastFrame; }
+
+void keepFlippedFrames(bool keep) { virt.keepFrames = keep; }
 
 void setClockWatcher(ClockWatcher watcher) { virt.watcher = watcher; }
 

@@ -59,6 +59,10 @@ int scheduledEventCount();
 // the first flip).
 uint32_t virtualFrameCount();
 SDL_Surface* virtualLastFrame();
+// Copying every flipped picture costs a few percent of a run; a caller that
+// will not look at it again can stop it (frames are still counted, and the
+// last copy stays as it was). On by default.
+void keepFlippedFrames(bool keep);
 
 // Called with the time of every virtual clock read; the replay tool uses it to
 // run its scripted commands at their times.

@@ -1,6 +1,6 @@
 #include "sound/sound.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // game draws the counters, energy dots, row panels and tiles over it.
 #include <cmath>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "gfx/sprites.h"
 #include "look.h"
 #include "palette.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "gfx/sprites.h"
 #include "palette.h"
 #include "png.h"

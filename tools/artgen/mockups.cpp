@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "board/board_geometry.h"
 #include "contact_sheet.h"
+#include "core/board_geometry.h"
+#include "gfx/sprites.h"
 #include "palette.h"
 #include "png.h"
-#include "gfx/sprites.h"
 #include "text.h"
 
 namespace {

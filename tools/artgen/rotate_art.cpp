@@ -2,7 +2,7 @@
 // the tile's own geometry, and the ring of arrowheads shown around it.
 #include <cmath>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "gfx/sprites.h"
 #include "look.h"
 #include "palette.h"

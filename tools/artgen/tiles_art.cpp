@@ -2,7 +2,7 @@
 // with bulbs and plugs, the energy dot and the lock marker.
 #include <cmath>
 
-#include "board/board_geometry.h"
+#include "core/board_geometry.h"
 #include "gfx/sprites.h"
 #include "look.h"
 #include "palette.h"

@@ -77,12 +77,22 @@ void printState(Uint32 nowMs) {
     std::fflush(stdout);
 }
 
+bool shotsRemain() {
+    for (size_t i = nextCommand; i < commands.size(); ++i)
+        if (commands[i].verb == Verb::Shot) return true;
+    return false;
+}
+
 // Runs the script's shots, reports and end once the clock reaches them.
+// Flipped pictures are kept only while a shot may still need one.
 void runDueCommands(Uint32 nowMs) {
     while (nextCommand < commands.size() && commands[nextCommand].atMs <= nowMs) {
         const ScriptCommand& command = commands[nextCommand++];
         switch (command.verb) {
-            case Verb::Shot: takeShot(command.file); break;
+            case Verb::Shot:
+                takeShot(command.file);
+                keepFlippedFrames(shotsRemain());
+                break;
             case Verb::State: printState(nowMs); break;
             case Verb::End:
                 printState(nowMs);
@@ -149,6 +159,7 @@ int main(int argc, char** argv) {
 
     for (int number : {SIGINT, SIGTERM, SIGHUP}) std::signal(number, endOnSignal);
     useVirtualPlatform(stepMicroseconds);
+    keepFlippedFrames(shotsRemain());
     queueEvents();
     setClockWatcher(runDueCommands);
     int status = runGame();

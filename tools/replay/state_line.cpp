@@ -1,6 +1,6 @@
 #include "state_line.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "board/board_geometry.h"
-#include "input/buttons.h"
-#include "persist/record_index.h"
+#include "core/board_geometry.h"
+#include "core/buttons.h"
+#include "core/record_index.h"
 
 struct GameState {
     // The display surface; owned by SDL.
