@@ -257,6 +257,33 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              EXPECT_EQ(info.st_size, 20);
          },
          true},
+        {"a scores file with a mode of its own",
+         [&] {
+             writeFile("scores", fiveRecords);
+             chmod("scores", 0640);
+         },
+         [&](ReplayRun& run) {
+             struct stat info;
+             ASSERT_EQ(stat(run.file("scores").c_str(), &info), 0);
+             EXPECT_EQ(info.st_mode & 07777, 0640u);
+             EXPECT_EQ(info.st_size, 60);
+         },
+         false},
+        {"a writable scores file in a folder the player may not add to",
+         [&] {
+             writeFile("scores", fiveRecords + std::string(45, '\0'));
+             chmod("scores", 0666);
+             chmod(".", 0555);
+         },
+         [&](ReplayRun& run) {
+             chmod(run.path.c_str(), 0755);
+             std::string saved = readFile(run.file("scores"));
+             ASSERT_EQ(saved.size(), 60u);  // written in place and cut to size
+             EXPECT_EQ(saved.substr(0, 20), fiveRecords);
+             EXPECT_EQ(std::distance(fs::directory_iterator(run.path), fs::directory_iterator()),
+                       6) << "font, sounds, scores, the script and its two outputs only";
+         },
+         true},
         {"a link planted as scores.tmp",
          [] {
              writeFile("victim", "keep me");
@@ -279,8 +306,6 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
         ReplayOptions options;
         options.folder = folder.path();
         if (c.asOrdinaryUser) options.inChild = becomeOrdinaryUser;
-        // the tool's own output goes beside the script: room for it
-        if (c.asOrdinaryUser) chmod(folder.path().c_str(), 0777);
         ReplayRun run = runReplay(PLAY_AND_LEAVE, options);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
         c.check(run);
