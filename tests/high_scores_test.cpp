@@ -133,26 +133,9 @@ TEST_F(HighScoresTest, ASaveThatDiesHalfWayLeavesTheOldRecords) {
     EXPECT_EQ(readFile(SCORES_PATH), old);
 }
 
-// Root may write anywhere: saves that must meet the folder's and the file's
-// permissions run with an ordinary user's rights.
-void becomeOrdinaryUser() {
-    if (geteuid() != 0) return;
-    passwd* nobody = getpwnam("nobody");
-    uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
-    gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-    if (setgid(gid) != 0 || setuid(uid) != 0) _exit(3);
-}
-
 void expectCleanExit(int status) {
     ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-}
-
-std::string recordBytes(std::initializer_list<int32_t> values) {
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xff);
-    return bytes;
 }
 
 // Everything the folder holds besides the scores file.

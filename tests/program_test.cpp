@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string recordBytes(std::initializer_list<int32_t> values) {
-    std::string bytes;
-    for (int32_t v : values)
-        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(v) >> (8 * i)) & 0xff);
-    return bytes;
-}
-
 // Starts the game binary itself in folder with the environment given (on
 // top of a clean one); returns its pid.
 pid_t startGame(const std::string& folder, const std::vector<std::string>& environment) {
@@ -195,14 +188,6 @@ TEST(Program, DamagedSoundFilesAreSimplyNotHeard) {
         EXPECT_EQ(run.status, 0) << c.sound << ": " << run.errors;
         EXPECT_EQ(readFile(run.file("scores")).size(), 60u) << c.sound;
     }
-}
-
-void becomeOrdinaryUser() {
-    if (geteuid() != 0) return;
-    passwd* nobody = getpwnam("nobody");
-    if (setgid(nobody != nullptr ? nobody->pw_gid : 65534) != 0 ||
-        setuid(nobody != nullptr ? nobody->pw_uid : 65534) != 0)
-        _exit(3);
 }
 
 // Odd scores files met by the whole program leaving by its exit entry.

@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -180,4 +181,19 @@ std::string readFile(const std::string& path) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string recordBytes(std::initializer_list<int32_t> values) {
+    std::string bytes;
+    for (int32_t value : values)
+        for (int i = 0; i < 4; ++i) bytes += char((uint32_t(value) >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+void becomeOrdinaryUser() {
+    if (geteuid() != 0) return;
+    passwd* nobody = getpwnam("nobody");
+    uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    if (setgid(gid) != 0 || setuid(uid) != 0) _exit(3);
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Resets every member of the game state to its start value, fills the tile
@@ -45,3 +47,11 @@ private:
 // Writes bytes to a file, replacing it.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+
+// The bytes of records as the scores file holds them: 4 each, little-endian.
+std::string recordBytes(std::initializer_list<int32_t> values);
+
+// In a child process run by root: carries on with an ordinary user's rights,
+// so that the permissions of files and folders apply to it (root may write
+// anywhere). Does nothing for anyone else.
+void becomeOrdinaryUser();
