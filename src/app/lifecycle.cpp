@@ -27,7 +27,6 @@ const char* const FONT_PATH = "font.ttf";
 constexpr int FONT_LARGE_POINTS = 12;
 constexpr int FONT_SMALL_POINTS = 10;
 
-
 // The sheets are not run-length encoded: sdl12-compat (1.2.60) drops
 // SDL_RLEACCEL here, and sheets really encoded through SDL_ConvertSurface
 // measured slower, a full board by 3.8% and a fully locked one by 193%.
