@@ -6,10 +6,16 @@ set -euo pipefail
 
 packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
           cmake g++ pkg-config googletest libgtest-dev libbenchmark-dev xvfb xdotool python3)
-if [ "${1:-}" = "--run-only" ]; then
+if [ "${1:-}" = "--run-only" ] || [ "${1:-}" = "--web" ]; then
   packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
             cmake g++ pkg-config libgtest-dev)
 fi
+# The browser version, for ./play --web and its test in ./test: Debian's
+# emscripten, the font cutter and sound encoder its build uses and the
+# server's python; for the test, the browser it plays the page in.
+web_packages=(emscripten fonttools opus-tools python3)
+[ "${1:-}" = "--run-only" ] || packages+=("${web_packages[@]}")
+[ -n "${1:-}" ] || packages+=(chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,7 +6,40 @@
 #include <cstring>
 #include <deque>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
+
+// --- the real binding -----------------------------------------------------
+
+#ifdef __EMSCRIPTEN__
+// In a web page the game's loops run on the page's own thread, and the page
+// neither paints nor hears a key until they give it back. So every flip
+// yields once, and a run of clock reads with no flip between them is taken
+// for a busy wait: each further read there sleeps a moment. The game's timing
+// is unchanged, since it reads the clock either way.
+constexpr int CLOCK_READS_BEFORE_BUSY_WAIT = 32;
+int clockReadsSinceFlip = 0;
+
+Uint32 realTicks() {
+    if (++clockReadsSinceFlip > CLOCK_READS_BEFORE_BUSY_WAIT) emscripten_sleep(1);
+    return SDL_GetTicks();
+}
+
+void realFlip(SDL_Surface* screen) {
+    SDL_Flip(screen);
+    clockReadsSinceFlip = 0;
+    emscripten_sleep(0);
+}
+#else
+Uint32 realTicks() { return SDL_GetTicks(); }
+
+void realFlip(SDL_Surface* screen) { SDL_Flip(screen); }
+#endif
+
+// --- the virtual binding --------------------------------------------------
 
 struct ScheduledEvent {
     Uint32 atMs;
@@ -75,7 +108,7 @@ void recordFrame(SDL_Surface* screen) {
 
 Uint32 platformTicks() {
     answerQuitRequest();
-    if (!virt.active) return SDL_GetTicks();
+    if (!virt.active) return realTicks();
     Uint32 now = Uint32(virt.nowMicroseconds / 1000);
     virt.nowMicroseconds += virt.stepMicroseconds;
     if (virt.watcher != nullptr) virt.watcher(now);
@@ -94,7 +127,7 @@ int platformPollEvent(SDL_Event* event) {
 
 void platformFlip(SDL_Surface* screen) {
     if (!virt.active) {
-        SDL_Flip(screen);
+        realFlip(screen);
         return;
     }
     recordFrame(screen);

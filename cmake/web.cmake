@@ -1,0 +1,91 @@
+# The browser version: the same game built by emscripten into a web page, in
+# a build tree of its own (tools/web/build.sh configures it). Its pictures and
+# sounds come from the generators of a native build (SPARKWIRE_NATIVE_BUILD),
+# which must have made them first. Everything that knows about the browser is
+# in src/platform/, in the shims for the browser's SDL (web/shims/) and in the
+# page (web/).
+
+set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "Native build tree whose generated pictures and sounds the web build uses")
+set(NATIVE_GENERATED ${SPARKWIRE_NATIVE_BUILD}/generated)
+set(NATIVE_RUN ${SPARKWIRE_NATIVE_BUILD}/run)
+set(WEB_SOURCE ${CMAKE_SOURCE_DIR}/web)
+set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(WEB_DATA ${CMAKE_BINARY_DIR}/data)
+set(WEB_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+file(MAKE_DIRECTORY ${SITE_DIR} ${WEB_DATA}/sounds)
+
+# --- what the game reads from its folder, made small for the network ---
+# The font keeps only the printable ASCII characters the game writes with.
+# The sounds travel as Ogg Opus under the names the game opens, and the page
+# turns them back into WAV files as they arrive (web/sound-files.js). The
+# native game's sounds stay the WAV files they are.
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+find_program(OPUSENC opusenc REQUIRED)
+add_custom_command(
+  OUTPUT ${WEB_DATA}/font.ttf
+  COMMAND ${PYFTSUBSET} ${WEB_FONT_SOURCE} --unicodes=U+0020-007E
+          --output-file=${WEB_DATA}/font.ttf
+  DEPENDS ${WEB_FONT_SOURCE}
+  COMMENT "Cutting the font down to the characters the game writes")
+set(WEB_SOUNDS)
+foreach(name select lose win rotate closed bgm)
+  add_custom_command(
+    OUTPUT ${WEB_DATA}/sounds/${name}.wav
+    COMMAND ${OPUSENC} --quiet --serial 1 --bitrate 96 ${NATIVE_RUN}/sounds/${name}.wav
+            ${WEB_DATA}/sounds/${name}.wav
+    DEPENDS ${NATIVE_RUN}/sounds/${name}.wav
+    COMMENT "Encoding ${name} for the web")
+  list(APPEND WEB_SOUNDS ${WEB_DATA}/sounds/${name}.wav)
+endforeach()
+add_custom_target(web-data DEPENDS ${WEB_DATA}/font.ttf ${WEB_SOUNDS})
+
+# --- the game ---
+file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+add_executable(sparkwire ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp)
+target_include_directories(sparkwire PRIVATE src ${EMSCRIPTEN_SYSROOT}/include/SDL)
+add_dependencies(sparkwire web-data)
+set_target_properties(sparkwire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
+
+file(GLOB WEB_SHIMS CONFIGURE_DEPENDS ${WEB_SOURCE}/shims/*.js)
+set(WEB_LINK_OPTIONS
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['TTF_OpenFont']"
+  -sASYNCIFY_STACK_SIZE=16384
+  -sSTB_IMAGE=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  # main is started by the page; the browser SDL reads pictures from memory
+  # with stb_image, which it calls through these exports.
+  "-sEXPORTED_FUNCTIONS=['_main','_stbi_load_from_memory','_stbi_image_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  -lidbfs.js
+  "SHELL:--pre-js ${WEB_SOURCE}/run-folder.js"
+  "SHELL:--pre-js ${WEB_SOURCE}/sound-files.js"
+  --use-preload-plugins
+  "SHELL:--preload-file ${WEB_DATA}@/data")
+foreach(shim ${WEB_SHIMS})
+  list(APPEND WEB_LINK_OPTIONS "SHELL:--js-library ${shim}")
+endforeach()
+target_link_options(sparkwire PRIVATE ${WEB_LINK_OPTIONS})
+set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
+  ${WEB_SHIMS} ${WEB_SOURCE}/run-folder.js ${WEB_SOURCE}/sound-files.js ${WEB_DATA}/font.ttf
+  ${WEB_SOUNDS})
+
+# --- the page ---
+set(PAGE_FILES index.html page.js)
+set(SITE_PAGE_FILES)
+foreach(file ${PAGE_FILES})
+  add_custom_command(
+    OUTPUT ${SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SOURCE}/${file} ${SITE_DIR}/${file}
+    DEPENDS ${WEB_SOURCE}/${file})
+  list(APPEND SITE_PAGE_FILES ${SITE_DIR}/${file})
+endforeach()
+add_custom_command(
+  OUTPUT ${SITE_DIR}/font-licence.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/font-licence.txt
+          ${SITE_DIR}/font-licence.txt
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/font-licence.txt)
+add_custom_target(page ALL DEPENDS ${SITE_PAGE_FILES} ${SITE_DIR}/font-licence.txt)

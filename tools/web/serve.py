@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Serves the browser version's folder on the loopback address only.
+
+usage: serve.py SITE_DIR [--port N]
+
+Only the files in SITE_DIR are served (no listings, nothing outside it), with
+the types browsers need (WebAssembly compiles while it streams only when sent
+as application/wasm) and gzip when the browser accepts it. Port 0 asks for
+any free port. The address is printed once the server listens.
+"""
+
+import argparse
+import functools
+import gzip
+import http.server
+import io
+import os
+import sys
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".txt": "text/plain; charset=utf-8",
+}
+
+
+class SiteHandler(http.server.BaseHTTPRequestHandler):
+    server_version = "sparkwire"
+    sys_version = ""
+
+    def __init__(self, *args, site, **kwargs):
+        self.site = site
+        super().__init__(*args, **kwargs)
+
+    def do_HEAD(self):
+        self.respond(send_body=False)
+
+    def do_GET(self):
+        self.respond(send_body=True)
+
+    def resolve(self):
+        """The file the request names, or None when it names none in the site."""
+        path = self.path.split("?", 1)[0].split("#", 1)[0]
+        if path == "/":
+            path = "/index.html"
+        name = path.lstrip("/")
+        if not name or "/" in name or name.startswith(".") or "\\" in name:
+            return None
+        file = os.path.join(self.site, name)
+        if os.path.splitext(name)[1] not in TYPES or not os.path.isfile(file):
+            return None
+        return file
+
+    def respond(self, send_body):
+        file = self.resolve()
+        if file is None:
+            self.send_error(404)
+            return
+        with open(file, "rb") as f:
+            body = f.read()
+        gzipped = "gzip" in self.headers.get("Accept-Encoding", "")
+        if gzipped:
+            body = gzip.compress(body, compresslevel=6, mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES[os.path.splitext(file)[1]])
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-cache")
+        if gzipped:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.end_headers()
+        if send_body:
+            self.wfile.write(body)
+
+    def log_message(self, format, *args):
+        pass  # quiet: the terminal shows the address and nothing else
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Serve Sparkwire's web page on 127.0.0.1.")
+    parser.add_argument("site", help="the folder of the built page (build-web/site)")
+    parser.add_argument("--port", type=int, default=8642, help="port to listen on (0: any free one)")
+    args = parser.parse_args()
+    site = os.path.realpath(args.site)
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        sys.exit(f"serve.py: no built page in {args.site} (index.html is missing)")
+    handler = functools.partial(SiteHandler, site=site)
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
+    except OSError as error:
+        sys.exit(f"serve.py: cannot listen on 127.0.0.1:{args.port}: {error.strerror}")
+    print(f"Sparkwire is served at http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()
