@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/board_geometry.h"
+#include "emblem.h"
 #include "gfx/sprites.h"
 #include "look.h"
 #include "palette.h"
@@ -64,23 +65,7 @@ void paintRails(Painter& p) {
 
 void paintLogo(Raster& fine, Painter& p) {
     p.setFrame(0, 0);
-    // Emblem: a glowing bolt inside a metal ring.
-    const Vec2 c{29.5f, 142.0f};
-    const float R = 21.0f;
-    Rect eb{c.x - R - 6, c.y - R - 6, c.x + R + 6, c.y + R + 6};
-    p.glow(eb, [c, R](Vec2 q) { return sdCircle(q, c, R); }, look::ELECTRIC, 3.0f, 0.35f);
-    p.fill(eb, [c, R](Vec2 q) { return sdCircle(q, c, R); }, [c, R](Vec2 q) {
-        float t = clamp01((q.y - (c.y - R)) / (2 * R));
-        return mix(rgb8(220, 226, 238), rgb8(70, 76, 96), t);
-    });
-    p.fill(eb, [c, R](Vec2 q) { return sdCircle(q, c, R - 2.6f); }, [c, R](Vec2 q) {
-        float r = std::hypot(q.x - c.x, q.y - c.y + 6.0f) / R;
-        return mix(rgb8(26, 52, 110), rgb8(4, 8, 24), smoothstep(0.0f, 1.1f, r));
-    });
-    Sdf bolt = boltShape(Rect{c.x - 10.5f, c.y - 15.5f, c.x + 10.5f, c.y + 15.5f});
-    p.glow(eb, bolt, rgb8(255, 190, 30), 3.0f, 0.9f, nullptr);
-    p.fill(eb, [bolt](Vec2 q) { return bolt(q) - 0.9f; }, solid(rgb8(60, 20, 0)));
-    p.fill(eb, bolt, verticalGradient(c.y - 15.5f, rgb8(255, 252, 220), c.y + 15.5f, rgb8(255, 130, 0)));
+    drawEmblem(p, Vec2{29.5f, 142.0f}, 1.0f);
 
     LogoStyle style;
     style.points = 15;

@@ -5,12 +5,15 @@
 //   sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE
 //   sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM
 //   sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE
+//   sparkwire-artgen --icons OUTDIR
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "contact_sheet.h"
+#include "emblem.h"
 #include "palette.h"
+#include "png.h"
 #include "pictures.h"
 #include "text.h"
 
@@ -20,7 +23,8 @@ int usage() {
                  "usage: sparkwire-artgen OUTDIR FONTFILE\n"
                  "       sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE\n"
                  "       sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM\n"
-                 "       sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE\n");
+                 "       sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE\n"
+                 "       sparkwire-artgen --icons OUTDIR\n");
     return 2;
 }
 
@@ -44,6 +48,19 @@ int writePictures(const std::string& dir) {
     }
     return 0;
 }
+
+// The desktop icons as sparkwire-N.png, and the window's own icon as raw
+// RGBA bytes for the game to embed.
+int writeIcons(const std::string& dir) {
+    bool written = true;
+    for (int size : ICON_SIZES) {
+        std::string path = dir + "/sparkwire-" + std::to_string(size) + ".png";
+        written = writeFile(path, encodePngRgba(size, size, paintIcon(size))) && written;
+    }
+    written = writeFile(dir + "/window-icon.rgba", paintIcon(WINDOW_ICON_SIZE)) && written;
+    if (!written) std::fprintf(stderr, "sparkwire-artgen: cannot write the icons in %s\n", dir.c_str());
+    return written ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +77,7 @@ int main(int argc, char** argv) {
         return status;
     }
     if (argc == 5 && std::string(argv[1]) == "--preview") return writePreview(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 3 && std::string(argv[1]) == "--icons") return writeIcons(argv[2]);
     if (argc != 3) return usage();
     if (!startLettering(argv[2])) return 1;
     int status = writePictures(argv[1]);

@@ -39,18 +39,9 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 }  // namespace
 
-std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t>& rgb) {
-    std::vector<uint8_t> raw;  // filter byte 0, then the row's RGB triples
-    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) {
-            uint32_t c = rgb[size_t(y) * size_t(width) + size_t(x)];
-            raw.push_back(uint8_t(c >> 16));
-            raw.push_back(uint8_t(c >> 8));
-            raw.push_back(uint8_t(c));
-        }
-    }
+namespace {
+// Wraps filtered rows (each led by filter byte 0) in a PNG of the given colour type.
+std::vector<uint8_t> encodeRows(int width, int height, uint8_t colourType, const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z = {0x78, 0x01};
     size_t at = 0;
     do {
@@ -71,9 +62,36 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t
     std::vector<uint8_t> ihdr;
     put32(ihdr, uint32_t(width));
     put32(ihdr, uint32_t(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});  // 8 bits a sample, no interlace
     chunk(png, "IHDR", ihdr);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
     return png;
+}
+}  // namespace
+
+std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint32_t>& rgb) {
+    std::vector<uint8_t> raw;  // filter byte 0, then the row's RGB triples
+    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            uint32_t c = rgb[size_t(y) * size_t(width) + size_t(x)];
+            raw.push_back(uint8_t(c >> 16));
+            raw.push_back(uint8_t(c >> 8));
+            raw.push_back(uint8_t(c));
+        }
+    }
+    return encodeRows(width, height, 2, raw);
+}
+
+std::vector<uint8_t> encodePngRgba(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> raw;  // filter byte 0, then the row's RGBA quadruples
+    raw.reserve(size_t(height) * (size_t(width) * 4 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        auto row = rgba.begin() + long(size_t(y) * size_t(width) * 4);
+        raw.insert(raw.end(), row, row + width * 4);
+    }
+    return encodeRows(width, height, 6, raw);
 }
