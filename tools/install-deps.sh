@@ -4,11 +4,17 @@
 # that the mixer and font packages do not pull in the old classic library.
 set -euo pipefail
 
-packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
-          cmake g++ pkg-config googletest libgtest-dev libbenchmark-dev xvfb xdotool python3)
-if [ "${1:-}" = "--run-only" ] || [ "${1:-}" = "--web" ]; then
-  packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
-            cmake g++ pkg-config libgtest-dev)
+# The game alone (./play); everything for the suite, the package and its
+# checks (./test).
+game_packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
+               cmake g++ pkg-config)
+test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool python3
+               dpkg-dev desktop-file-utils appstream man-db openbox wmctrl x11-utils)
+packages=("${game_packages[@]}" "${test_packages[@]}")
+if [ "${1:-}" = "--run-only" ]; then
+  packages=("${game_packages[@]}")
+elif [ "${1:-}" = "--web" ]; then
+  packages=("${game_packages[@]}" libgtest-dev)
 fi
 # The browser version, for ./play --web and its test in ./test: Debian's
 # emscripten, the font cutter and sound encoder its build uses and the

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/asset_report.h"
 #include "app/title_menu.h"
+#include "app/window_icon.h"
+#include "app/window_resize.h"
 #include "board/tiles.h"
 #include "core/game_state.h"
 #include "gfx/embedded_images.h"
@@ -97,6 +100,8 @@ void loadAssets() {
     game.sndRotate = loadWav("./sounds/rotate.wav");
     game.sndClosed = loadWav("./sounds/closed.wav");
     game.sndMusic = loadWav("./sounds/bgm.wav");
+    reportMissingAssets({FONT_PATH, "sounds/select.wav", "sounds/lose.wav", "sounds/win.wav",
+                         "sounds/rotate.wav", "sounds/closed.wav", "sounds/bgm.wav"});
 }
 
 void freeAssets() {
@@ -147,12 +152,14 @@ int runGame() {
         SDL_Quit();
         return 1;
     }
+    setWindowIcon();
     game.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);
     if (game.screen == nullptr) {
         SDL_Quit();
         return 1;  // no display: a failure, not a normal end
     }
     SDL_WM_SetCaption("Sparkwire", "Sparkwire");  // the window's title on a desktop
+    letWindowResize();
     SDL_JoystickOpen(0);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_Init(SDL_INIT_AUDIO);

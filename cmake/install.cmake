@@ -1,0 +1,92 @@
+# The installed game, laid out as Debian's games are (paths under the prefix):
+#   games/sparkwire                         the launcher a player types
+#   lib/games/sparkwire/sparkwire           the program itself
+#   share/games/sparkwire/                  font.ttf and sounds/*.wav
+#   share/applications/sparkwire.desktop    the desktop menu entry
+#   share/icons/hicolor/NxN/apps/sparkwire.png
+#   share/metainfo/org.sparkwire.sparkwire.metainfo.xml
+#   share/man/man6/sparkwire.6.gz
+#   share/doc/sparkwire/copyright
+# and the Debian package made from it: `cpack -G DEB` in a build tree
+# configured with -DCMAKE_INSTALL_PREFIX=/usr -DSPARKWIRE_TESTS=OFF
+# (tools/package.sh does that).
+
+option(SPARKWIRE_SYSTEM_FONT
+  "Install font.ttf as a link to the system's DejaVu Sans Bold instead of a copy" ON)
+
+set(SPARKWIRE_APP_ID org.sparkwire.sparkwire)
+set(SPARKWIRE_LAUNCHER_DIR games)
+set(SPARKWIRE_PROGRAM_DIR lib/games/sparkwire)
+set(SPARKWIRE_DATA_DIR share/games/sparkwire)
+set(SPARKWIRE_DOC_DIR share/doc/sparkwire)
+set(SPARKWIRE_RELEASE_DATE 2026-12-16)
+set(INSTALL_STAGE ${GENERATED_DIR}/install)
+file(MAKE_DIRECTORY ${INSTALL_STAGE})
+
+# The launcher finds the program and the data beside itself, so an unpacked
+# or relocated tree runs as well as an installed one.
+file(RELATIVE_PATH PROGRAM_FROM_LAUNCHER /${SPARKWIRE_LAUNCHER_DIR} /${SPARKWIRE_PROGRAM_DIR})
+file(RELATIVE_PATH DATA_FROM_LAUNCHER /${SPARKWIRE_LAUNCHER_DIR} /${SPARKWIRE_DATA_DIR})
+set(LAUNCHER_PATH ${CMAKE_INSTALL_PREFIX}/${SPARKWIRE_LAUNCHER_DIR}/sparkwire)
+configure_file(dist/sparkwire.in ${INSTALL_STAGE}/sparkwire @ONLY)
+configure_file(dist/sparkwire.desktop.in ${INSTALL_STAGE}/sparkwire.desktop @ONLY)
+configure_file(dist/sparkwire.metainfo.xml.in ${INSTALL_STAGE}/${SPARKWIRE_APP_ID}.metainfo.xml @ONLY)
+configure_file(dist/sparkwire.6.in ${INSTALL_STAGE}/sparkwire.6 @ONLY)
+configure_file(dist/copyright ${INSTALL_STAGE}/copyright COPYONLY)
+
+# Man pages go compressed, without a name or time stamp, so the same page
+# gives the same bytes.
+add_custom_command(
+  OUTPUT ${INSTALL_STAGE}/sparkwire.6.gz
+  COMMAND gzip -9nc ${INSTALL_STAGE}/sparkwire.6 > ${INSTALL_STAGE}/sparkwire.6.gz
+  DEPENDS ${INSTALL_STAGE}/sparkwire.6
+  VERBATIM)
+add_custom_target(install-data ALL DEPENDS ${INSTALL_STAGE}/sparkwire.6.gz ${ICON_FILES})
+
+install(TARGETS sparkwire RUNTIME DESTINATION ${SPARKWIRE_PROGRAM_DIR})
+install(PROGRAMS ${INSTALL_STAGE}/sparkwire DESTINATION ${SPARKWIRE_LAUNCHER_DIR})
+install(FILES ${SOUND_FILES} DESTINATION ${SPARKWIRE_DATA_DIR}/sounds)
+if(SPARKWIRE_SYSTEM_FONT)
+  file(CREATE_LINK ${FONT_SOURCE} ${INSTALL_STAGE}/font.ttf SYMBOLIC)
+  install(FILES ${INSTALL_STAGE}/font.ttf DESTINATION ${SPARKWIRE_DATA_DIR})
+else()
+  install(FILES ${FONT_SOURCE} DESTINATION ${SPARKWIRE_DATA_DIR} RENAME font.ttf)
+  install(FILES assets/font-licence.txt DESTINATION ${SPARKWIRE_DOC_DIR})
+endif()
+install(FILES ${INSTALL_STAGE}/sparkwire.desktop DESTINATION share/applications)
+foreach(size IN LISTS ICON_SIZES)
+  install(FILES ${GENERATED_DIR}/icons/sparkwire-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME sparkwire.png)
+endforeach()
+install(FILES ${INSTALL_STAGE}/${SPARKWIRE_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${INSTALL_STAGE}/sparkwire.6.gz DESTINATION share/man/man6)
+install(FILES ${INSTALL_STAGE}/copyright DESTINATION ${SPARKWIRE_DOC_DIR})
+
+# --- the Debian package ---
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sparkwire)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGE_CONTACT "Sparkwire developers <sparkwire@invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "puzzle game: turn wire tiles to light the bulbs")
+set(CPACK_PACKAGE_DESCRIPTION "Each row of a 6 x 9 board of wire tiles has a powered plug at its left end
+and a bulb at its right end. Turn the tiles so that wire joins a live plug to
+an unlit bulb: the circuit closes and vanishes, the bulb lights up, and new
+tiles drop in. Three modes: Classic stages against a draining energy bar,
+endless Gambit under a sweeping band of locks, and Arcade, where single tiles
+fall from above.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The SDL 1.2 the game is made for is the compatibility layer over SDL 2 (the
+# library dependencies alone would let the old classic library in).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim")
+if(SPARKWIRE_SYSTEM_FONT)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-dejavu-core")
+endif()
+# xprop and xdpyinfo tell the launcher the screen's size.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS x11-utils)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

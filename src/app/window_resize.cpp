@@ -1,0 +1,39 @@
+#include "app/window_resize.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// The few SDL 2 calls needed, looked up at run time so that the game builds
+// and runs against any SDL 1.2.
+using GetWindow = void* (*)();
+using SetWindowResizable = void (*)(void* window, int resizable);
+using GetRenderer = void* (*)(void* window);
+using RenderSetIntegerScale = int (*)(void* renderer, int enable);
+
+template <class Function>
+Function lookUp(void* library, const char* name) {
+    return reinterpret_cast<Function>(dlsym(library, name));
+}
+
+}  // namespace
+
+void letWindowResize() {
+    auto getWindow = lookUp<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
+    if (getWindow == nullptr) return;
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (sdl2 == nullptr) return;
+    auto setResizable = lookUp<SetWindowResizable>(sdl2, "SDL_SetWindowResizable");
+    auto getRenderer = lookUp<GetRenderer>(sdl2, "SDL_GetRenderer");
+    auto setIntegerScale = lookUp<RenderSetIntegerScale>(sdl2, "SDL_RenderSetIntegerScale");
+    void* window = getWindow();
+    if (window != nullptr && setResizable != nullptr && getRenderer != nullptr &&
+        setIntegerScale != nullptr) {
+        void* renderer = getRenderer(window);
+        if (renderer != nullptr) {
+            setIntegerScale(renderer, 1);
+            setResizable(window, 1);
+        }
+    }
+    dlclose(sdl2);
+}

@@ -1,0 +1,149 @@
+# Shared by the tests that drive the real game in a real X window: a private
+# Xvfb display whose frame buffer can be read back, a window manager when one
+# is wanted, real key presses, and probes of the game's picture.
+#
+# Source it from a bash script that defines fail() and skip(); call
+# end_session from the script's EXIT trap.
+
+xs_python=/usr/bin/python3   # Debian's own interpreter starts fastest
+[ -x "$xs_python" ] || xs_python=$(command -v python3) || xs_python=
+xs_fbdir=
+xs_xvfb_pid=
+xs_wm_pid=
+SCALE=1   # screen pixels per picture pixel
+
+require_x_tools() {
+  command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+  command -v xdotool >/dev/null || skip "xdotool is not installed"
+  [ -n "$xs_python" ] || skip "python3 is not installed (needed to read the screen)"
+}
+
+# start_display WIDTHxHEIGHT: a new X display of that size on an unused number.
+start_display() {
+  xs_fbdir=$(mktemp -d)
+  local n display=
+  for n in $(seq 101 160); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || skip "no free X display number"
+  Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp -fbdir "$xs_fbdir" >/dev/null 2>&1 &
+  xs_xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb could not start"
+}
+
+# A real window manager (openbox), running once it has announced itself.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is not installed"
+  openbox --config-file /dev/null >/dev/null 2>&1 &
+  xs_wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+end_session() {
+  [ -n "$xs_wm_pid" ] && kill "$xs_wm_pid" 2>/dev/null
+  [ -n "$xs_xvfb_pid" ] && kill "$xs_xvfb_pid" 2>/dev/null
+  [ -n "$xs_fbdir" ] && rm -rf "$xs_fbdir"
+  return 0
+}
+
+visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort; }
+
+# wait_new_window BEFORE: the first visible window not in the list BEFORE;
+# sets window, and X, Y, WIDTH and HEIGHT of its inside.
+wait_new_window() {
+  window=
+  for _ in $(seq 100); do
+    window=$(visible_windows | comm -13 <(echo "$1") - | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "the game opened no window"
+  window_geometry
+}
+
+# Where the window's inside is on the screen, even inside a frame.
+window_geometry() {
+  eval "$(xwininfo -id "$window" | sed -n \
+    -e 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/X=\1/p' \
+    -e 's/^ *Absolute upper-left Y: *\(-*[0-9]*\)/Y=\1/p' \
+    -e 's/^ *Width: *\([0-9]*\)/WIDTH=\1/p' \
+    -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
+}
+
+# A screenshot of the whole screen as a PPM file.
+screenshot() {
+  "$xs_python" - "$xs_fbdir/Xvfb_screen0" "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+h = struct.unpack('>25I', data[:100])
+pixels, w, hgt, line = h[0] + h[19] * 12, h[4], h[5], h[12]
+out = bytearray(b'P6 %d %d 255\n' % (w, hgt))
+for y in range(hgt):
+    row = data[pixels + y * line:][:w * 4]
+    for x in range(w):
+        out += bytes((row[4 * x + 2], row[4 * x + 1], row[4 * x]))
+open(sys.argv[2], 'wb').write(out)
+PY
+}
+
+# Prints a fingerprint of the w x h block at picture pixel (x, y) of the
+# game's picture, SCALE screen pixels to a picture pixel.
+block() {
+  "$xs_python" - "$xs_fbdir/Xvfb_screen0" $((X + $1 * SCALE)) $((Y + $2 * SCALE)) \
+      $(($3 * SCALE)) $(($4 * SCALE)) <<'PY'
+import hashlib, struct, sys
+data = open(sys.argv[1], 'rb').read()
+header = struct.unpack('>25I', data[:100])
+pixels = header[0] + header[19] * 12
+x, y, w, h = (int(v) for v in sys.argv[2:6])
+rows = b''.join(data[pixels + (y + r) * header[12] + x * 4:][:w * 4] for r in range(h))
+print(hashlib.md5(rows).hexdigest())
+PY
+}
+# The centre of a 19 x 19 lamp drawn at (x, y).
+lamp() { block $(($1 + 8)) $(($2 + 8)) 3 3; }
+# A board cell, by column and row.
+cell() { block $((120 + 25 * $1)) $((8 + 25 * $2)) 24 24; }
+
+# Holds a key for a moment shorter than the game's repeat time.
+tap() { xdotool keydown --window "$window" "$1"; sleep 0.05; xdotool keyup --window "$window" "$1"; sleep 0.15; }
+# Taps a key until the condition holds, at most 20 times.
+tap_until() {
+  local key=$1; shift
+  for _ in $(seq 20); do tap "$key"; "$@" && return 0; done
+  return 1
+}
+differs() { [ "$($1 "${@:3}")" != "$2" ]; }
+equals() { [ "$($1 "${@:3}")" = "$2" ]; }
+
+# Waits for the title menu's first picture: the start entry's lamp lit, the
+# exit entry's not, holding still for a moment. Sets lit to the lit lamp.
+wait_title_menu() {
+  for _ in $(seq 50); do
+    lit=$(lamp 121 158)
+    sleep 0.2
+    [ "$lit" = "$(lamp 121 158)" ] && [ "$lit" != "$(lamp 121 195)" ] && break
+  done
+  [ "$lit" != "$(lamp 121 195)" ] || fail "the title menu never showed its lit start lamp"
+}
+
+# From the title menu, moves the lamps to the exit entry (up from the start
+# entry wraps to it) and confirms it.
+choose_exit_entry() {
+  tap_until Up equals lamp "$lit" 121 195 || fail "the lamps never reached the exit entry"
+  xdotool keydown --window "$window" space
+}
+
+# wait_game_end PID: waits for the game to end by itself; sets status.
+wait_game_end() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "the game did not end after the exit entry"
+  wait "$1"
+  status=$?
+}
