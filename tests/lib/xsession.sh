@@ -147,3 +147,36 @@ wait_game_end() {
   wait "$1"
   status=$?
 }
+
+# picture_in X Y W H S: finds the game's picture inside that area of the
+# screen (everything not black) and prints "LEFT TOP WIDTH HEIGHT CRISP",
+# CRISP being 1 when every S x S block of the picture holds one colour (the
+# picture scaled by whole pixels with nothing blended).
+picture_in() {
+  "$xs_python" - "$xs_fbdir/Xvfb_screen0" "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+h = struct.unpack('>25I', data[:100])
+pixels, line = h[0] + h[19] * 12, h[12]
+x0, y0, w, hgt, s = (int(v) for v in sys.argv[2:7])
+def px(x, y):
+    p = pixels + y * line + x * 4
+    return data[p:p + 3]
+black = b'\0\0\0'
+rows = [y for y in range(y0, y0 + hgt) if any(px(x, y) != black for x in range(x0, x0 + w, 3))]
+cols = [x for x in range(x0, x0 + w) if any(px(x, y) != black for y in range(y0, y0 + hgt, 3))]
+if not rows or not cols:
+    print('0 0 0 0 0'); sys.exit()
+left, top, width, height = cols[0], rows[0], cols[-1] - cols[0] + 1, rows[-1] - rows[0] + 1
+crisp = 1
+for by in range(top, top + height - s + 1, s):
+    for bx in range(left, left + width - s + 1, s):
+        c = px(bx, by)
+        if any(px(bx + i, by + j) != c for j in range(s) for i in range(s)):
+            crisp = 0
+            break
+    if not crisp:
+        break
+print(left, top, width, height, crisp)
+PY
+}

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The Debian package: named and described as Debian expects, depending on the
+# libraries the program links and on the system font it uses instead of a
+# copy, carrying the licence. Unpacked into a scratch folder, its launcher
+# starts the game in a real window (Xvfb), the exit entry chosen with real
+# keys saves a 60-byte scores in the player's folder, and nothing is written
+# anywhere else. As root, it is also installed for real with apt-get, the
+# installed game is played the same way, and the package is purged.
+#
+# Usage: package_test.sh PACKAGE.deb VERSION
+set -u
+deb=$(realpath "$1")
+version=$2
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+. "$(dirname "$0")/lib/xsession.sh"
+require_x_tools
+
+scratch=$(mktemp -d)
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  end_session
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# --- what the package says about itself ---
+[ "$(basename "$deb")" = "sparkwire_${version}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package is named $(basename "$deb")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = sparkwire ] && [ "$(field Version)" = "$version" ] && [ "$(field Section)" = games ] ||
+  fail "package name, version or section is wrong"
+depends=$(field Depends)
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
+for d in fonts-dejavu-core libsdl1.2-compat-shim libsdl-mixer1.2 libsdl-ttf2.0-0 libc6 libstdc++6; do
+  grep -qxF "$d" <<<"$depended" || fail "the package does not depend on $d: $depends"
+done
+contents=$(dpkg-deb -c "$deb")
+grep -qE '^l.* \./usr/share/games/sparkwire/font\.ttf -> /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold\.ttf$' <<<"$contents" ||
+  fail "the package carries a font instead of a link to the system's"
+! grep -E '^-' <<<"$contents" | grep -qiE '\.(ttf|otf)$' || fail "the package carries a font file"
+mkdir "$scratch/root"
+dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb -x failed"
+grep -q '^License: MIT$' "$scratch/root/usr/share/doc/sparkwire/copyright" ||
+  fail "the package's copyright file does not name the MIT licence"
+grep -q '<project_license>MIT</project_license>' "$scratch/root/usr/share/metainfo/"*.metainfo.xml ||
+  fail "the package's AppStream metadata does not name the MIT licence"
+echo "package: $(stat -c %s "$deb") bytes, Installed-Size $(field Installed-Size) KiB; Depends: $depends"
+
+start_display 640x480
+
+# play_and_leave LAUNCHER HOME XDG_DATA_HOME: starts the launcher in an empty
+# folder, waits for the title menu, chooses the exit entry with real keys and
+# checks the records landed in the player's folder.
+play_and_leave() {
+  local launcher=$1 home=$2 data=$3 before
+  mkdir -p "$home" "$data" "$scratch/cwd"
+  before=$(visible_windows)
+  (cd "$scratch/cwd" && exec env HOME="$home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+      "$launcher") &
+  game_pid=$!
+  wait_new_window "$before"
+  SCALE=1
+  wait_title_menu
+  choose_exit_entry
+  wait_game_end "$game_pid"
+  game_pid=
+  [ "$status" = 0 ] || fail "$launcher: the game ended with status $status"
+  local scores=$data/sparkwire/scores
+  [ -f "$scores" ] && [ "$(stat -c %s "$scores")" = 60 ] || fail "$launcher: no 60-byte scores in $data/sparkwire"
+  [ -z "$(ls -A "$scratch/cwd")" ] || fail "$launcher: wrote into the folder it was started from"
+}
+
+# --- unpacked into a scratch folder ---
+touch "$scratch/before"
+play_and_leave "$scratch/root/usr/games/sparkwire" "$scratch/home" "$scratch/data"
+written=$(cd "$scratch" && find . -newer before ! -type d | sort | tr '\n' ' ')
+expected="./data/sparkwire/font.ttf ./data/sparkwire/scores ./data/sparkwire/sounds "
+[ "$written" = "$expected" ] || fail "files written: $written (expected only $expected)"
+[ -z "$(ls -A "$scratch/home")" ] || fail "the home folder was written to: $(ls -A "$scratch/home")"
+echo "unpacked: the game started, the exit entry saved 60 bytes of records, nothing else written"
+
+# --- installed for real ---
+if [ "$(id -u)" != 0 ]; then
+  echo "SKIPPED: installing the package with apt-get needs root (CI runs as root)"
+  exit 0
+fi
+if dpkg -s sparkwire >/dev/null 2>&1; then
+  echo "SKIPPED: sparkwire is already installed on this machine; the install check would remove it"
+  exit 0
+fi
+apt=(apt-get -o DPkg::Lock::Timeout=900 -y -q)
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$scratch/apt.log" 2>&1 ||
+  { tail -20 "$scratch/apt.log"; fail "apt-get install of the package failed"; }
+installed_ok=1
+[ "$(/usr/games/sparkwire --version)" = "sparkwire $version" ] || { installed_ok=0; echo "FAILED: /usr/games/sparkwire --version"; }
+[ -f /usr/share/applications/sparkwire.desktop ] && [ -f /usr/share/icons/hicolor/48x48/apps/sparkwire.png ] ||
+  { installed_ok=0; echo "FAILED: no installed desktop entry or icon"; }
+(play_and_leave /usr/games/sparkwire "$scratch/home2" "$scratch/data2") || installed_ok=0
+DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge sparkwire >>"$scratch/apt.log" 2>&1 ||
+  { tail -20 "$scratch/apt.log"; fail "apt-get purge sparkwire failed"; }
+[ "$installed_ok" = 1 ] || fail "the installed game did not pass"
+[ ! -e /usr/games/sparkwire ] && [ ! -e /usr/share/games/sparkwire ] && [ ! -e /usr/lib/games/sparkwire ] ||
+  fail "files are left after purging"
+echo "installed with apt-get: the installed game started and saved its records; purged cleanly"
+echo "passed: the Debian package"
