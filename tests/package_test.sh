@@ -11,19 +11,8 @@
 set -u
 deb=$(realpath "$1")
 version=$2
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
 . "$(dirname "$0")/lib/xsession.sh"
 require_x_tools
-
-scratch=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  end_session
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 
 # --- what the package says about itself ---
 [ "$(basename "$deb")" = "sparkwire_${version}_$(dpkg --print-architecture).deb" ] ||
@@ -91,16 +80,18 @@ if dpkg -s sparkwire >/dev/null 2>&1; then
   exit 0
 fi
 apt=(apt-get -o DPkg::Lock::Timeout=900 -y -q)
+purge() { DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge sparkwire >>"$scratch/apt.log" 2>&1; }
+installed=
+trap '[ -n "$installed" ] && purge; end_session' EXIT
 DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$scratch/apt.log" 2>&1 ||
   { tail -20 "$scratch/apt.log"; fail "apt-get install of the package failed"; }
-installed_ok=1
-[ "$(/usr/games/sparkwire --version)" = "sparkwire $version" ] || { installed_ok=0; echo "FAILED: /usr/games/sparkwire --version"; }
+installed=1
+[ "$(/usr/games/sparkwire --version)" = "sparkwire $version" ] || fail "/usr/games/sparkwire --version"
 [ -f /usr/share/applications/sparkwire.desktop ] && [ -f /usr/share/icons/hicolor/48x48/apps/sparkwire.png ] ||
-  { installed_ok=0; echo "FAILED: no installed desktop entry or icon"; }
-(play_and_leave /usr/games/sparkwire "$scratch/home2" "$scratch/data2") || installed_ok=0
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" purge sparkwire >>"$scratch/apt.log" 2>&1 ||
-  { tail -20 "$scratch/apt.log"; fail "apt-get purge sparkwire failed"; }
-[ "$installed_ok" = 1 ] || fail "the installed game did not pass"
+  fail "no installed desktop entry or icon"
+play_and_leave /usr/games/sparkwire "$scratch/home2" "$scratch/data2"
+purge || { tail -20 "$scratch/apt.log"; fail "apt-get purge sparkwire failed"; }
+installed=
 [ ! -e /usr/games/sparkwire ] && [ ! -e /usr/share/games/sparkwire ] && [ ! -e /usr/lib/games/sparkwire ] ||
   fail "files are left after purging"
 echo "installed with apt-get: the installed game started and saved its records; purged cleanly"

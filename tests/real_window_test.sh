@@ -8,26 +8,15 @@
 set -u
 game=$(realpath "$1")
 run=$(realpath "$2")
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
 . "$(dirname "$0")/lib/xsession.sh"
 require_x_tools
 
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  end_session
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-ln -s "$run/font.ttf" "$work/font.ttf"
-ln -s "$run/sounds" "$work/sounds"
+ln -s "$run/font.ttf" "$scratch/font.ttf"
+ln -s "$run/sounds" "$scratch/sounds"
 
 start_display 640x480
 before=$(visible_windows)
-(cd "$work" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game") &
+(cd "$scratch" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game") &
 game_pid=$!
 wait_new_window "$before"
 [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 240 ] || fail "window is ${WIDTH}x${HEIGHT}, not 320x240"
@@ -54,7 +43,7 @@ choose_exit_entry
 wait_game_end "$game_pid"
 game_pid=
 [ "$status" = 0 ] || fail "the game ended with status $status"
-[ -f "$work/scores" ] || fail "no scores file was written"
-size=$(stat -c %s "$work/scores")
+[ -f "$scratch/scores" ] || fail "no scores file was written"
+size=$(stat -c %s "$scratch/scores")
 [ "$size" = 60 ] || fail "the scores file has $size bytes"
 echo "passed: exit status 0, 60-byte scores file"

@@ -9,21 +9,10 @@
 # Usage: window_fit_test.sh BUILD_FOLDER
 set -u
 build=$(realpath "$1")
-skip() { echo "SKIPPED: $*"; exit 77; }
-fail() { echo "FAILED: $*"; exit 1; }
 . "$(dirname "$0")/lib/xsession.sh"
 require_x_tools
 command -v wmctrl >/dev/null || fail "wmctrl is not installed"
 command -v xwininfo >/dev/null || fail "xwininfo is not installed"
-
-scratch=$(mktemp -d)
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  end_session
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null || fail "cmake --install failed"
 mkdir "$scratch/home"
 

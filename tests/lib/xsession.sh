@@ -2,8 +2,14 @@
 # Xvfb display whose frame buffer can be read back, a window manager when one
 # is wanted, real key presses, and probes of the game's picture.
 #
-# Source it from a bash script that defines fail() and skip(); call
-# end_session from the script's EXIT trap.
+# Source it from a bash script: it gives the script a scratch folder of its
+# own, and on exit ends the game (game_pid), the window manager and the
+# display and removes what they left.
+
+skip() { echo "SKIPPED: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+scratch=$(mktemp -d)
+game_pid=
 
 xs_python=/usr/bin/python3   # Debian's own interpreter starts fastest
 [ -x "$xs_python" ] || xs_python=$(command -v python3) || xs_python=
@@ -46,11 +52,13 @@ start_window_manager() {
 }
 
 end_session() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
   [ -n "$xs_wm_pid" ] && kill "$xs_wm_pid" 2>/dev/null
   [ -n "$xs_xvfb_pid" ] && kill "$xs_xvfb_pid" 2>/dev/null
-  [ -n "$xs_fbdir" ] && rm -rf "$xs_fbdir"
+  rm -rf "$xs_fbdir" "$scratch"
   return 0
 }
+trap end_session EXIT
 
 visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort; }
 
