@@ -49,8 +49,28 @@ SCALE=4
 wait_title_menu
 expect_picture "opened" 4
 
-icon=$(xprop -id "$window" _NET_WM_ICON 2>/dev/null | head -c 200)
-grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window carries no 64x64 icon: $icon"
+# The window's icon is the installed 64 x 64 icon, pixel for pixel.
+xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$scratch/icon" 2>&1
+"$xs_python" - "$scratch/icon" "$scratch/prefix/share/icons/hicolor/64x64/apps/sparkwire.png" <<'PY' ||
+import struct, sys, zlib
+shown = [int(v) for v in open(sys.argv[1]).read().split('=', 1)[1].split(',')]
+png = open(sys.argv[2], 'rb').read()
+at, idat = 8, b''
+while at < len(png):
+    length, kind = struct.unpack('>I4s', png[at:at + 8])
+    if kind == b'IDAT':
+        idat += png[at + 8:at + 8 + length]
+    at += 12 + length
+raw = zlib.decompress(idat)
+pixels = []
+for y in range(64):
+    row = raw[y * 257 + 1:(y + 1) * 257]   # each row led by its filter byte, 0
+    for x in range(64):
+        r, g, b, a = row[4 * x:4 * x + 4]
+        pixels.append(a << 24 | r << 16 | g << 8 | b)
+sys.exit(0 if shown == [64, 64] + pixels else 1)
+PY
+  fail "the window's icon is not the installed 64x64 icon: $(head -c 120 "$scratch/icon")"
 
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 for _ in $(seq 50); do window_geometry; [ "$WIDTH" -gt 1280 ] && break; sleep 0.1; done

@@ -42,7 +42,8 @@ start_display() {
 # A real window manager (openbox), running once it has announced itself.
 start_window_manager() {
   command -v openbox >/dev/null || fail "openbox is not installed"
-  openbox --config-file /dev/null >/dev/null 2>&1 &
+  # Debian's own settings, whatever the tester's home holds.
+  openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
   xs_wm_pid=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -60,10 +61,11 @@ end_session() {
 }
 trap end_session EXIT
 
-visible_windows() { xdotool search --onlyvisible --name '.*' 2>/dev/null | sort; }
+# The game's windows that are shown (SDL names their class after the program).
+visible_windows() { xdotool search --onlyvisible --class '^sparkwire$' 2>/dev/null | sort; }
 
-# wait_new_window BEFORE: the first visible window not in the list BEFORE;
-# sets window, and X, Y, WIDTH and HEIGHT of its inside.
+# wait_new_window BEFORE: the first of the game's visible windows not in the
+# list BEFORE; sets window, and X, Y, WIDTH and HEIGHT of its inside.
 wait_new_window() {
   window=
   for _ in $(seq 100); do
