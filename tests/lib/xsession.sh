@@ -133,14 +133,24 @@ differs() { [ "$($1 "${@:3}")" != "$2" ]; }
 equals() { [ "$($1 "${@:3}")" = "$2" ]; }
 
 # Waits for the title menu's first picture: the start entry's lamp lit, the
-# exit entry's not, holding still for a moment. Sets lit to the lit lamp.
+# exit entry's not, the picture holding still for a whole second (a game
+# starved of the processor can hold a half-faded picture for a moment).
+# Sets lit to the lit lamp.
 wait_title_menu() {
-  for _ in $(seq 50); do
+  local picture previous= steady=0
+  for _ in $(seq 80); do
     lit=$(lamp 121 158)
-    sleep 0.2
-    [ "$lit" = "$(lamp 121 158)" ] && [ "$lit" != "$(lamp 121 195)" ] && break
+    picture="$lit $(lamp 121 195) $(cell 2 4)"
+    if [ "$picture" = "$previous" ] && [ "$lit" != "$(lamp 121 195)" ]; then
+      steady=$((steady + 1))
+      [ "$steady" -ge 4 ] && return 0
+    else
+      steady=0
+    fi
+    previous=$picture
+    sleep 0.25
   done
-  [ "$lit" != "$(lamp 121 195)" ] || fail "the title menu never showed its lit start lamp"
+  fail "the title menu never showed its lit start lamp and held still"
 }
 
 # From the title menu, moves the lamps to the exit entry (up from the start
