@@ -42,7 +42,8 @@ add_custom_target(web-data DEPENDS ${WEB_DATA}/font.ttf ${WEB_SOUNDS})
 
 # --- the game ---
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
-add_executable(sparkwire ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp)
+add_executable(sparkwire ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp
+               ${NATIVE_GENERATED}/embedded_icon.cpp)
 target_include_directories(sparkwire PRIVATE src ${EMSCRIPTEN_SYSROOT}/include/SDL)
 add_dependencies(sparkwire web-data)
 set_target_properties(sparkwire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})

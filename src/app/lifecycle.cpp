@@ -9,7 +9,6 @@
 #include "app/asset_report.h"
 #include "app/title_menu.h"
 #include "app/window_icon.h"
-#include "app/window_resize.h"
 #include "board/tiles.h"
 #include "core/game_state.h"
 #include "gfx/embedded_images.h"
@@ -18,6 +17,7 @@
 #include "modes/board_game.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
+#include "platform/window_resize.h"
 #include "sound/sound.h"
 #include "sound/wav_file.h"
 

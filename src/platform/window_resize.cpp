@@ -1,5 +1,6 @@
-#include "app/window_resize.h"
+#include "platform/window_resize.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 
 namespace {
@@ -17,8 +18,12 @@ Function lookUp(void* library, const char* name) {
 }
 
 }  // namespace
+#endif
 
 void letWindowResize() {
+#ifdef __EMSCRIPTEN__
+    // A web page's canvas is sized by the page.
+#else
     auto getWindow = lookUp<GetWindow>(RTLD_DEFAULT, "SDL12COMPAT_GetWindow");
     if (getWindow == nullptr) return;
     void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -36,4 +41,5 @@ void letWindowResize() {
         }
     }
     dlclose(sdl2);
+#endif
 }

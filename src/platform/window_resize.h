@@ -7,6 +7,6 @@
 // SDL 2 hands out its SDL 2 window (SDL12COMPAT_GetWindow); through it the
 // window is declared resizable and the layer's renderer told to keep to whole
 // multiples. The game's surface stays 320 x 240: the layer scales it on every
-// flip. With the classic SDL 1.2, or no window, nothing happens.
+// flip. With the classic SDL 1.2, no window, or in a web page, nothing happens.
 
 void letWindowResize();
