@@ -317,6 +317,11 @@ protected:
     static bool cuePlaying(Mix_Chunk* cue) {
         return Mix_Playing(CHANNEL_EFFECTS) != 0 && Mix_GetChunk(CHANNEL_EFFECTS) == cue;
     }
+
+    // The cue started last on the effects channel, whether or not it has
+    // played out: a short cue may end in real time before the virtual clock
+    // is read again.
+    static bool cueStarted(Mix_Chunk* cue) { return Mix_GetChunk(CHANNEL_EFFECTS) == cue; }
 };
 
 // --- the deal -------------------------------------------------------------------
@@ -759,10 +764,14 @@ TEST_F(ArcadeSoundTest, QuitZeroesTheScoreStopsAllSoundAndEndsAfterThePass) {
 }
 
 TEST_F(ArcadeSoundTest, ATurnPlaysItsCueBeforeItsFrameIsShown) {
+    Mix_PlayChannelTimed(CHANNEL_EFFECTS, game.sndClosed, 0, -1);
+    Mix_HaltChannel(CHANNEL_EFFECTS);
+    ASSERT_TRUE(cueStarted(game.sndClosed));
     bool cueWithFrame = false;
     const uint32_t before = virtualFrameCount();
     onClockRead = [&](Uint32) {
-        if (virtualFrameCount() == before + 1 && !cueWithFrame) cueWithFrame = cuePlaying(game.sndRotate);
+        if (virtualFrameCount() == before + 1 && !cueWithFrame)
+            cueWithFrame = cueStarted(game.sndRotate);
     };
     EXPECT_EQ(rotateFallingTile(50, 80, 0, 5), 11);
     EXPECT_TRUE(cueWithFrame);

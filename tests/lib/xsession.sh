@@ -121,12 +121,16 @@ lamp() { block $(($1 + 8)) $(($2 + 8)) 3 3; }
 # A board cell, by column and row.
 cell() { block $((120 + 25 * $1)) $((8 + 25 * $2)) 24 24; }
 
-# Holds a key for a moment shorter than the game's repeat time.
-tap() { xdotool keydown --window "$window" "$1"; sleep 0.05; xdotool keyup --window "$window" "$1"; sleep 0.15; }
-# Taps a key until the condition holds, at most 20 times.
+# Holds a key for a moment shorter than the game's repeat time (96 ms), so
+# that it moves the lamps or the cursor once at most; whether it moves them at
+# all depends on where the game's repeat gate stands, hence tap_until.
+tap() { xdotool keydown --window "$window" "$1"; sleep 0.08; xdotool keyup --window "$window" "$1"; sleep 0.15; }
+# Taps a key until the condition holds, at most 60 times: going round three
+# menu entries with taps that may or may not land, the one wanted comes up
+# sooner or later.
 tap_until() {
   local key=$1; shift
-  for _ in $(seq 20); do tap "$key"; "$@" && return 0; done
+  for _ in $(seq 60); do tap "$key"; "$@" && return 0; done
   return 1
 }
 differs() { [ "$($1 "${@:3}")" != "$2" ]; }
