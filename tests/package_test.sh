@@ -70,6 +70,28 @@ expected="./data/sparkwire/font.ttf ./data/sparkwire/scores ./data/sparkwire/sou
 [ -z "$(ls -A "$scratch/home")" ] || fail "the home folder was written to: $(ls -A "$scratch/home")"
 echo "unpacked: the game started, the exit entry saved 60 bytes of records, nothing else written"
 
+# Ctrl+C, a closed terminal, a desktop logging out: the launcher's game ends
+# with status 0 and its records saved in the player's folder.
+for signal in INT HUP TERM; do
+  data=$scratch/data-$signal
+  mkdir -p "$data"
+  before=$(visible_windows)
+  # A shell starts background jobs with Ctrl+C ignored; a terminal's game has it.
+  (exec env --default-signal=INT HOME="$scratch/home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=x11 \
+      SDL_AUDIODRIVER=dummy "$scratch/root/usr/games/sparkwire") &
+  game_pid=$!
+  wait_new_window "$before"
+  SCALE=1
+  wait_title_menu
+  kill -s "$signal" "$game_pid"
+  wait_game_end "$game_pid"
+  game_pid=
+  [ "$status" = 0 ] || fail "SIG$signal: the game ended with status $status"
+  [ "$(stat -c %s "$data/sparkwire/scores" 2>/dev/null)" = 60 ] ||
+    fail "SIG$signal: no 60-byte scores in the player's folder"
+done
+echo "unpacked: SIGINT, SIGHUP and SIGTERM end the game with its records saved"
+
 # --- installed for real ---
 if [ "$(id -u)" != 0 ]; then
   echo "SKIPPED: installing the package with apt-get needs root (CI runs as root)"

@@ -33,10 +33,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Starts the game binary itself in folder with the environment given (on
-// top of a clean one); returns its pid.
-pid_t startGame(const std::string& folder, const std::vector<std::string>& environment) {
+// top of a clean one), optionally with one signal ignored; returns its pid.
+pid_t startGame(const std::string& folder, const std::vector<std::string>& environment,
+                int ignoredSignal = 0) {
     pid_t child = fork();
     if (child == 0) {
+        if (ignoredSignal != 0) signal(ignoredSignal, SIG_IGN);
         if (chdir(folder.c_str()) != 0) _exit(127);
         int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(err, 2);
@@ -76,6 +78,28 @@ TEST(Program, EndsWithItsRecordsSavedWhenAskedToFromOutside) {
         EXPECT_EQ(saved.substr(0, 20), recordBytes({11, 2, 33, 4, 55}));
         EXPECT_EQ(saved.substr(20), std::string(40, '\0'));
     }
+}
+
+bool signalIn(pid_t process, const char* field, int number) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, std::strlen(field), field) == 0)
+            return std::stoull(line.substr(std::strlen(field)), nullptr, 16) & (1ull << (number - 1));
+    return false;
+}
+
+// Started under nohup (SIGHUP ignored), the game keeps it ignored: closing
+// the terminal does not end it. Other requests still end it as usual.
+TEST(Program, ASignalStartedIgnoredStaysIgnored) {
+    ScopedWorkDir folder(true, false);
+    pid_t game = startGame(folder.path(), HEADLESS, SIGHUP);
+    waitForSignalHandler(game, SIGTERM);
+    EXPECT_TRUE(signalIn(game, "SigIgn:", SIGHUP));
+    EXPECT_FALSE(signalIn(game, "SigCgt:", SIGHUP));
+    kill(game, SIGTERM);
+    EXPECT_EQ(waitExit(game), 0);
+    EXPECT_EQ(readFile(folder.path() + "/scores").size(), 60u);
 }
 
 // With no display and no driver chosen, the only video driver that opens

@@ -148,7 +148,13 @@ void catchQuitSignals(QuitHandler onQuit) {
     action.sa_handler = noteQuitRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+    // A signal the game was started with ignored stays ignored, as under
+    // nohup or in a shell's background job.
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before = {};
+        if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(number, &action, nullptr);
+    }
 }
 
 void useVirtualPlatform(uint32_t stepMicroseconds) {

@@ -24,18 +24,19 @@ require_x_tools() {
   [ -n "$xs_python" ] || skip "python3 is not installed (needed to read the screen)"
 }
 
-# start_display WIDTHxHEIGHT: a new X display of that size on an unused number.
+# start_display WIDTHxHEIGHT: a new X display of that size. Xvfb picks a free
+# display number itself and writes it down once it is ready, so that tests
+# running side by side never reach for the same one.
 start_display() {
   xs_fbdir=$(mktemp -d)
-  local n display=
-  for n in $(seq 101 160); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || skip "no free X display number"
-  Xvfb "$display" -screen 0 "${1}x24" -nolisten tcp -fbdir "$xs_fbdir" >/dev/null 2>&1 &
+  local number=$scratch/display-number fd
+  exec {fd}>"$number"
+  Xvfb -displayfd "$fd" -screen 0 "${1}x24" -nolisten tcp -fbdir "$xs_fbdir" >/dev/null 2>&1 &
   xs_xvfb_pid=$!
-  export DISPLAY=$display
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  exec {fd}>&-
+  for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+  [ -s "$number" ] || skip "Xvfb could not start"
+  export DISPLAY=":$(head -n 1 "$number")"
   xdotool getdisplaygeometry >/dev/null 2>&1 || skip "Xvfb could not start"
 }
 
