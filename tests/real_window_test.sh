@@ -25,7 +25,7 @@ wait_title_menu
 title_cell=$(cell 2 4)
 
 # Start a Classic game: the board replaces the title picture.
-tap_until space differs cell "$title_cell" 2 4 || fail "no Classic game started"
+hold_until space differs cell "$title_cell" 2 4 || fail "no Classic game started"
 
 # Turn a few tiles: at least one of the first three cells of the top row
 # changes (a cross looks the same however it is turned).
@@ -37,7 +37,7 @@ turn; tap Right; turn; tap Right; turn
 [ "$(cell 0 0) $(cell 1 0) $(cell 2 0)" != "$before" ] || fail "no tile turned"
 
 # Leave the game: back in the title menu after half a second.
-tap_until Escape equals cell "$title_cell" 2 4 || fail "escape did not lead back to the title menu"
+hold_until Escape equals cell "$title_cell" 2 4 || fail "escape did not lead back to the title menu"
 
 choose_exit_entry
 wait_game_end "$game_pid"

@@ -123,16 +123,18 @@ lamp() { block $(($1 + 8)) $(($2 + 8)) 3 3; }
 cell() { block $((120 + 25 * $1)) $((8 + 25 * $2)) 24 24; }
 
 # Holds a key for a moment shorter than the game's repeat time (96 ms), so
-# that it moves the lamps or the cursor once at most; whether it moves them at
-# all depends on where the game's repeat gate stands, hence tap_until.
+# that it moves the lamps or the cursor once at most.
 tap() { xdotool keydown --window "$window" "$1"; sleep 0.08; xdotool keyup --window "$window" "$1"; sleep 0.15; }
-# Taps a key until the condition holds, at most 60 times: going round three
-# menu entries with taps that may or may not land, the one wanted comes up
-# sooner or later.
-tap_until() {
+# Holds a key down until the condition holds (at most 4 s), then lets go and
+# tells whether it still holds: a game starved of the processor, whose passes
+# may be longer than any tap, sees the press however slowly it runs.
+hold_until() {
   local key=$1; shift
-  for _ in $(seq 60); do tap "$key"; "$@" && return 0; done
-  return 1
+  xdotool keydown --window "$window" "$key"
+  for _ in $(seq 80); do "$@" && break; sleep 0.05; done
+  xdotool keyup --window "$window" "$key"
+  sleep 0.3
+  "$@"
 }
 differs() { [ "$($1 "${@:3}")" != "$2" ]; }
 equals() { [ "$($1 "${@:3}")" = "$2" ]; }
@@ -158,10 +160,23 @@ wait_title_menu() {
   fail "the title menu never showed its lit start lamp and held still"
 }
 
+# Moves the lamps one entry with the key: held until the lamps move, however
+# slowly the game runs, and let go at once. A game starved of the processor
+# may take one more step before the key is let go; the loop below copes.
+step_lamps() {
+  local before
+  before=$(block 83 157 170 57)
+  xdotool keydown --window "$window" "$1"
+  for _ in $(seq 80); do [ "$(block 83 157 170 57)" != "$before" ] && break; sleep 0.02; done
+  xdotool keyup --window "$window" "$1"
+  sleep 0.2
+}
+
 # From the title menu, moves the lamps to the exit entry (up from the start
 # entry wraps to it) and confirms it.
 choose_exit_entry() {
-  tap_until Up equals lamp "$lit" 121 195 || fail "the lamps never reached the exit entry"
+  for _ in $(seq 20); do equals lamp "$lit" 121 195 && break; step_lamps Up; done
+  equals lamp "$lit" 121 195 || fail "the lamps never reached the exit entry"
   xdotool keydown --window "$window" space
 }
 
