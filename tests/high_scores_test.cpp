@@ -254,6 +254,30 @@ TEST_F(HighScoresTest, TheNewFileKeepsTheOldOnesMode) {
     EXPECT_TRUE(strayFiles().empty());
 }
 
+// A new file takes the player's umask, but never so far that the next run
+// cannot read it back: a umask that strips the owner's bits (a web page's
+// file system starts with 0777) would otherwise lose every record.
+TEST_F(HighScoresTest, ANewFileIsTheRecordsOwnersWhateverTheUmask) {
+    struct Case {
+        mode_t umask;
+        mode_t expectedMode;
+    };
+    for (const Case& c : {Case{022, 0644}, Case{077, 0600}, Case{0777, 0600}, Case{0277, 0600}}) {
+        SCOPED_TRACE(c.umask);
+        std::filesystem::remove(SCORES_PATH);
+        fillDistinctRecords();
+        const mode_t before = umask(c.umask);
+        saveHighScores();
+        umask(before);
+        struct stat info;
+        ASSERT_EQ(stat(SCORES_PATH, &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.expectedMode);
+        resetGame();
+        loadHighScores();
+        EXPECT_EQ(game.highScores[2][4], 2005);
+    }
+}
+
 // A scores file kept elsewhere through a link: the link stays, and the file
 // it points to is replaced next to itself, even through a chain of links or
 // before that file exists.

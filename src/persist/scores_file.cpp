@@ -36,10 +36,14 @@ void syncFolder(const std::string& folder) {
     close(fd);
 }
 
+// The mode a new file gets from the player's umask, except that the player
+// can always read and write their own records: a umask that takes those
+// away (a web page's file system starts with 0777) would leave a file the
+// next run cannot open, and every later record lost.
 mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return (0666 & ~mask) | S_IRUSR | S_IWUSR;
 }
 
 }  // namespace
