@@ -3,13 +3,16 @@
 # only those that are missing. The SDL 1.2 compatibility layer goes first so
 # that the mixer and font packages do not pull in the old classic library.
 set -euo pipefail
+armhf=
+if [ "${1:-}" = "--armhf" ]; then armhf=1; shift; fi
 
 # The game alone (./play); everything for the suite, the package and its
 # checks (./test).
 game_packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
                cmake g++ pkg-config)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool python3
-               dpkg-dev desktop-file-utils appstream man-db openbox wmctrl x11-utils)
+               dpkg-dev desktop-file-utils appstream man-db openbox wmctrl x11-utils
+               g++-aarch64-linux-gnu qemu-user patchelf debian-archive-keyring)
 packages=("${game_packages[@]}" "${test_packages[@]}")
 if [ "${1:-}" = "--run-only" ]; then
   packages=("${game_packages[@]}")
@@ -22,6 +25,8 @@ fi
 web_packages=(emscripten fonttools opus-tools python3)
 [ "${1:-}" = "--run-only" ] || packages+=("${web_packages[@]}")
 [ -n "${1:-}" ] || packages+=(chromium)
+# The 32-bit handheld version's compiler, for ./test --armhf.
+[ -z "$armhf" ] || packages+=(g++-arm-linux-gnueabihf)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,82 @@
+# The game for a handheld (tools/cross/build.sh configures this with one of
+# cmake/toolchains/): the same sources, built by Debian's cross compiler on
+# the sysroot of tools/cross/sysroot.sh, with the pictures, icon and sounds
+# that a native build's generators made (SPARKWIRE_NATIVE_BUILD): those are
+# the reference, and drawing them on the target would not give the same
+# bytes. The run folder is laid out as on a device: the game, its font and
+# sounds, and libs.ARCH/ with the libraries it brings.
+#
+# Programs of this build run on this machine under qemu-user through
+# ${CMAKE_BINARY_DIR}/emulated/PROGRAM, with the sysroot's glibc and SDL 2
+# standing in for a device's firmware.
+
+set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "Native build tree whose generated pictures and sounds the cross build uses")
+find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(PYTHON3 python3 REQUIRED)
+find_program(QEMU ${SPARKWIRE_QEMU} REQUIRED)
+
+set(NATIVE_GENERATED ${SPARKWIRE_NATIVE_BUILD}/generated)
+set(NATIVE_RUN ${SPARKWIRE_NATIVE_BUILD}/run)
+set(RUN_DIR ${CMAKE_BINARY_DIR}/run)
+set(LIBS_DIR ${RUN_DIR}/libs.${SPARKWIRE_DEVICE_ARCH})
+set(FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+file(MAKE_DIRECTORY ${LIBS_DIR} ${RUN_DIR}/sounds)
+
+include(cmake/cross-libraries.cmake)
+
+# --- the run folder's data, as the native build made it ---
+set(RUN_DATA ${RUN_DIR}/font.ttf ${RUN_DIR}/font-licence.txt)
+add_custom_command(
+  OUTPUT ${RUN_DIR}/font.ttf ${RUN_DIR}/font-licence.txt
+  COMMAND ${CMAKE_COMMAND} -E copy ${FONT_SOURCE} ${RUN_DIR}/font.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/font-licence.txt ${RUN_DIR}/font-licence.txt
+  DEPENDS ${FONT_SOURCE} ${CMAKE_SOURCE_DIR}/assets/font-licence.txt)
+foreach(name select lose win rotate closed bgm)
+  add_custom_command(
+    OUTPUT ${RUN_DIR}/sounds/${name}.wav
+    COMMAND ${CMAKE_COMMAND} -E copy ${NATIVE_RUN}/sounds/${name}.wav ${RUN_DIR}/sounds/${name}.wav
+    DEPENDS ${NATIVE_RUN}/sounds/${name}.wav)
+  list(APPEND RUN_DATA ${RUN_DIR}/sounds/${name}.wav)
+endforeach()
+add_custom_target(run-data ALL DEPENDS ${RUN_DATA})
+
+# --- the game: everything but main in one library, as natively ---
+file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+add_library(sparkwire-core STATIC ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp
+            ${NATIVE_GENERATED}/embedded_icon.cpp)
+target_include_directories(sparkwire-core PUBLIC src)
+target_link_libraries(sparkwire-core PUBLIC sdl12 SDL_mixer SDL_ttf ${CMAKE_DL_LIBS})
+# The C++ and GCC runtime go inside the program: firmware's libstdc++ is of
+# any age. SDL_ttf's FreeType is found beside it when linking.
+target_link_options(sparkwire-core PUBLIC -static-libstdc++ -static-libgcc
+                    -Wl,-rpath-link,${LIBS_DIR})
+add_dependencies(sparkwire-core freetype)
+
+add_executable(sparkwire src/app/main.cpp)
+target_link_libraries(sparkwire PRIVATE sparkwire-core)
+
+file(GLOB REPLAY_SOURCES CONFIGURE_DEPENDS tools/replay/*.cpp)
+add_executable(sparkwire-replay ${REPLAY_SOURCES})
+target_include_directories(sparkwire-replay PRIVATE tools/replay)
+target_link_libraries(sparkwire-replay PRIVATE sparkwire-core)
+
+set_target_properties(sparkwire sparkwire-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RUN_DIR})
+add_dependencies(sparkwire run-data)
+add_dependencies(sparkwire-replay run-data)
+
+# --- running them here, under qemu-user ---
+# The sysroot's loader, glibc and SDL 2 play the firmware's part; the game's
+# own libraries come first, as the launch script puts them.
+set(SYSROOT_LIBS ${CMAKE_SYSROOT}/lib/${SPARKWIRE_TARGET_TRIPLET}:${CMAKE_SYSROOT}/usr/lib/${SPARKWIRE_TARGET_TRIPLET})
+foreach(program sparkwire sparkwire-replay)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/emulated/${program} CONTENT [=[
+#!/bin/sh
+# @program@ of the @SPARKWIRE_DEVICE_ARCH@ build, under qemu-user with the sysroot as the firmware.
+exec "@QEMU@" -L "@CMAKE_SYSROOT@" -E "LD_LIBRARY_PATH=${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}@LIBS_DIR@:@SYSROOT_LIBS@" \
+  "@RUN_DIR@/@program@" "$@"
+]=] @ONLY)
+  file(CHMOD ${CMAKE_BINARY_DIR}/emulated/${program}
+       PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Prepares the folder a handheld build compiles, links and is tested against:
+# Debian 11's glibc 2.31 and GCC 10 runtime (the oldest glibc today's
+# handheld firmware runs), SDL 2 with everything it loads (the firmware's
+# part, for the tests under qemu), and the SDL 1.2 libraries and sources the
+# game ships with. Everything comes from Debian's archive through a scratch
+# apt configuration of its own: the machine's package manager and its
+# architectures are never touched.
+#
+# Usage: tools/cross/sysroot.sh aarch64|armhf CROSS_FOLDER
+# Makes CROSS_FOLDER/sysroot-ARCH; its downloads are kept in
+# CROSS_FOLDER/apt-ARCH. Run again, it returns at once while the sysroot is
+# complete and this script unchanged.
+set -euo pipefail
+arch=${1:?usage: sysroot.sh aarch64|armhf CROSS_FOLDER}
+cross=${2:?usage: sysroot.sh aarch64|armhf CROSS_FOLDER}
+case "$arch" in
+  aarch64) debian_arch=arm64 ;;
+  armhf) debian_arch=armhf ;;
+  *) echo "sysroot.sh: unknown architecture $arch (aarch64 or armhf)" >&2; exit 2 ;;
+esac
+mirror=${SPARKWIRE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+# Debian 11 with everything each needs: the C library to build against and
+# SDL 2 with the libraries it links and the udev it finds pads with, as a
+# handheld's firmware provides them.
+with_dependencies=(libc6-dev libsdl2-2.0-0 libudev1)
+# Taken alone. GCC 10's runtime (the cross compiler's own is built for a
+# newer glibc) and Debian 11's SDL_ttf with its header.
+bullseye_alone=(libgcc-10-dev libstdc++-10-dev libsdl-ttf2.0-0 libsdl-ttf2.0-dev)
+# sdl12-compat is in Debian from 12 on; the game ships this build of it.
+bookworm_alone=(libsdl1.2-compat libsdl1.2-compat-dev)
+# Built by the game's cross build: SDL_mixer with WAV support alone, and
+# the FreeType that draws the game's text exactly as on the desktop.
+bookworm_sources=(sdl-mixer1.2 freetype)
+
+mkdir -p "$cross"
+cross=$(realpath "$cross")
+sysroot=$cross/sysroot-$arch
+state=$cross/apt-$arch
+fingerprint=$(cat "$0" | sha256sum | cut -d' ' -f1)
+
+exec 9>"$cross/.sysroot-$arch.lock"
+flock 9
+if [ "$(cat "$sysroot/.prepared" 2>/dev/null)" = "$fingerprint" ]; then
+  exit 0
+fi
+
+echo "sysroot.sh: preparing $sysroot from Debian's archive"
+mkdir -p "$state"/{etc/apt.conf.d,etc/preferences.d,lists/partial,archives/partial,debs,sources}
+touch "$state/status"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat >"$state/etc/sources.list" <<SOURCES
+deb [arch=$debian_arch signed-by=$keyring] $mirror bullseye main
+deb [arch=$debian_arch signed-by=$keyring] $mirror bookworm main
+deb-src [signed-by=$keyring] $mirror bookworm main
+SOURCES
+cat >"$state/apt.conf" <<CONFIG
+Dir::Etc "$state/etc";
+Dir::Etc::SourceList "$state/etc/sources.list";
+Dir::Etc::SourceParts "$state/etc/sources.list.d";
+Dir::Etc::Parts "$state/etc/apt.conf.d";
+Dir::Etc::Preferences "$state/etc/preferences";
+Dir::Etc::PreferencesParts "$state/etc/preferences.d";
+Dir::State "$state";
+Dir::State::Lists "$state/lists";
+Dir::State::status "$state/status";
+Dir::Cache "$state";
+Dir::Cache::archives "$state/archives";
+APT::Architecture "$debian_arch";
+APT::Architectures { "$debian_arch"; };
+Acquire::Languages "none";
+Acquire::GzipIndexes "true";
+APT::Sandbox::User "$(id -un)";
+CONFIG
+export APT_CONFIG=$state/apt.conf
+apt-get -q update >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; exit 1; }
+
+# Exact versions of the packages and everything they pull in, as apt would
+# install them on an empty Debian 11 of this architecture.
+mapfile -t resolved < <(apt-get -s -t bullseye --no-install-recommends install "${with_dependencies[@]}" |
+                        awk '/^Inst /{ gsub(/[()]/, "", $3); print $2 "=" $3 }')
+[ ${#resolved[@]} -gt 0 ] || { echo "sysroot.sh: apt resolved nothing" >&2; exit 1; }
+wanted=("${resolved[@]}")
+for p in "${bullseye_alone[@]}"; do wanted+=("$p/bullseye"); done
+for p in "${bookworm_alone[@]}"; do wanted+=("$p/bookworm"); done
+
+# The files of exactly these packages (asked from an empty folder, since apt
+# leaves out what the current folder already holds); apt-get download then
+# fetches only those it has not kept from an earlier run.
+mkdir -p "$state/empty"
+mapfile -t files < <(cd "$state/empty" && apt-get download --print-uris "${wanted[@]}" | awk '{ print $2 }')
+(cd "$state/debs" && apt-get -q download "${wanted[@]}" >"$state/download.log" 2>&1) ||
+  { cat "$state/download.log" >&2; exit 1; }
+
+rm -rf "$sysroot"
+mkdir -p "$sysroot"
+for file in "${files[@]}"; do
+  dpkg-deb -x "$state/debs/$file" "$sysroot"
+done
+
+# Links that point at absolute paths would leave the sysroot: make them relative.
+find "$sysroot" -type l -lname '/*' | while read -r link; do
+  ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$(readlink "$link")")" "$link"
+done
+
+# The sources, with Debian's patches applied.
+(cd "$state/sources" && apt-get -q source --download-only "${bookworm_sources[@]/%//bookworm}" \
+   >"$state/source.log" 2>&1) || { cat "$state/source.log" >&2; exit 1; }
+mkdir -p "$sysroot/usr/src"
+for source in "${bookworm_sources[@]}"; do
+  dsc=$(ls -t "$state/sources/${source}"_*.dsc | head -1)
+  dpkg-source --no-check --no-copy -x "$dsc" "$sysroot/usr/src/$source" >/dev/null
+done
+
+echo "$fingerprint" >"$sysroot/.prepared"
+echo "sysroot.sh: $sysroot ready ($(du -sh "$sysroot" | cut -f1))"
