@@ -362,6 +362,25 @@ TEST_F(HighScoresTest, SavingKeepsTheBetterRecordOfFileAndRun) {
     EXPECT_EQ(bytes.substr(16, 4), recordBytes({0}));
 }
 
+// A run takes in what another copy saved meanwhile, record by record, the
+// better one winning; a record the file does not hold whole, or no file at
+// all, leaves the run's as it is.
+TEST_F(HighScoresTest, TakingSavedRecordsKeepsTheBetterOfFileAndRun) {
+    game.highScores[0][0] = 40;
+    game.highScores[0][1] = -1;
+    game.highScores[0][2] = 8;
+    game.highScores[1][0] = 7;
+    takeBetterSavedRecords();
+    EXPECT_EQ(game.highScores[0][0], 40) << "no file";
+
+    writeFile(SCORES_PATH, recordBytes({50, -3, 0, 9}) + std::string("\x63\x00", 2));
+    takeBetterSavedRecords();
+    const int32_t want[RECORD_COUNT] = {50, -1, 8, 9, 0};
+    for (int record = 0; record < RECORD_COUNT; ++record)
+        EXPECT_EQ(game.highScores[0][record], want[record]) << record;
+    EXPECT_EQ(game.highScores[1][0], 7);
+}
+
 // Two programs saving into one folder over and over, each with the better
 // half of the records: the file ends with the better value of every record.
 TEST_F(HighScoresTest, TwoProgramsSavingAtOnceKeepEachOthersRecords) {

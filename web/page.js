@@ -42,12 +42,23 @@ function passToBrowser(event) {
 window.addEventListener('keydown', passToBrowser, true);
 window.addEventListener('keyup', passToBrowser, true);
 
+// What the page says about the player's records, by the state of the
+// browser's storage for the page.
+var RECORDS_NOTES = {
+  kept: 'Your records are kept in this browser.',
+  none: 'This browser keeps nothing for this page: your records last only until it is closed.',
+  failed: 'This browser would not store your latest records: they last only until the page is closed.',
+};
+
+function showStorageNote(storage) {
+  var note = document.getElementById('storage-note');
+  note.textContent = storage === 'kept' ? '' : RECORDS_NOTES[storage];
+  note.hidden = storage === 'kept';
+}
+
 function showEnded() {
   canvas.style.visibility = 'hidden';
-  if (!Module.recordsKept) {
-    document.getElementById('ended-note').textContent =
-      'This browser window keeps no records once the page is closed.';
-  }
+  document.getElementById('ended-note').textContent = RECORDS_NOTES[Module.sparkwireFolder.storage];
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
 }
@@ -69,6 +80,7 @@ var Module = {
   noImageDecoding: true,
   setStatus: function(text) { showStatus(text ? 'Loading…' : ''); },
   onAbort: showFailure,
+  onStorageKnown: showStorageNote,
   onRuntimeInitialized: function() {
     showStatus('');
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {

@@ -15,6 +15,7 @@
 #include "gfx/sprites.h"
 #include "modes/arcade_game.h"
 #include "modes/board_game.h"
+#include "modes/shared_records.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
 #include "platform/window_resize.h"
@@ -123,7 +124,7 @@ void freeAssets() {
 }
 
 void leaveOnRequest() {
-    saveHighScores();
+    saveSharedRecords();
     freeAssets();
     Mix_CloseAudio();
     SDL_Quit();
@@ -180,11 +181,11 @@ int runGame() {
         runSelectedGame();
         // A game that set a record saves it at once: a crash, a power cut or
         // a killed terminal later in the session cannot take it away.
-        if (recordsDiffer(before, game.highScores)) saveHighScores();
+        if (recordsDiffer(before, game.highScores)) saveSharedRecords();
         choice = titleMenu();
     }
 
-    saveHighScores();
+    saveSharedRecords();
     quitToSystemMenu();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "modes/board_animations.h"
 #include "modes/falling_tile_animation.h"
+#include "modes/shared_records.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
@@ -79,7 +80,7 @@ void takeActions(ArcadeRun& run) {
                                                  tile.fallingKind);
     }
     if (game.buttons[BTN_PAUSE] == 1 && run.running) pauseGame();
-    if (game.buttons[BTN_SCORES] == 1 && run.running) showHighScores();
+    if (game.buttons[BTN_SCORES] == 1 && run.running) showLatestHighScores();
     run.actionTicks = platformTicks();
 }
 

@@ -11,6 +11,7 @@
 #include "modes/board_animations.h"
 #include "modes/lock_hazards.h"
 #include "modes/quarter_turn.h"
+#include "modes/shared_records.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
@@ -91,7 +92,7 @@ void takeActions(BoardGame& g) {
         if (game.buttons[BTN_ROTATE_CCW]) rotateBoardTile(game.cursorColumn, game.cursorRow, 1);
     }
     if (game.buttons[BTN_PAUSE] && g.running) pauseGame();
-    if (game.buttons[BTN_SCORES] && g.running) showHighScores();
+    if (game.buttons[BTN_SCORES] && g.running) showLatestHighScores();
     g.actionTicks = platformTicks();
 }
 

@@ -42,18 +42,31 @@ void encodeMerged(const unsigned char* onDisk, size_t diskBytes,
     }
 }
 
-}  // namespace
-
-void loadHighScores() {
+// Hands each whole record the file holds to take(mode, record, value); a
+// short file gives the records it holds whole, and one cut off part way
+// gives none of its last; an unreadable one gives nothing.
+template <typename Take>
+void readSavedRecords(Take take) {
     unsigned char bytes[SCORES_FILE_SIZE];
     size_t got = 0;
     struct stat info;
     if (readScoresFile(SCORES_PATH, bytes, sizeof bytes, &got, &info) != ScoresFileRead::Read)
         return;
-    // A short file fills the records it holds whole; a record cut off part
-    // way keeps its 0.
     for (int i = 0; i < RECORD_TOTAL && size_t(i + 1) * RECORD_BYTES <= got; ++i)
-        game.highScores[i / RECORD_COUNT][i % RECORD_COUNT] = decodeRecord(bytes + i * RECORD_BYTES);
+        take(i / RECORD_COUNT, i % RECORD_COUNT, decodeRecord(bytes + i * RECORD_BYTES));
+}
+
+}  // namespace
+
+void loadHighScores() {
+    readSavedRecords([](int mode, int record, int32_t value) { game.highScores[mode][record] = value; });
+}
+
+void takeBetterSavedRecords() {
+    readSavedRecords([](int mode, int record, int32_t value) {
+        int32_t& best = game.highScores[mode][record];
+        if (value > best) best = value;
+    });
 }
 
 void saveHighScores() {

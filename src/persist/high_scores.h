@@ -8,5 +8,10 @@ extern const char* const SCORES_PATH;
 void loadHighScores();
 void saveHighScores();
 
+// Raises each record of this run to the one in "./scores" where that one is
+// greater: what another copy of the game saved there meanwhile. A file that
+// cannot be read changes nothing.
+void takeBetterSavedRecords();
+
 // Raises a record of the running mode to value when value is greater.
 void raiseRecord(int record, int value);

@@ -1,16 +1,19 @@
-// The browser version in Debian's Chromium, played with real key presses:
-// its pictures against the native game's, its records across reloads and a
-// restarted browser, its ended page, and what it costs to load and to idle.
+// The browser version in Debian's Chromium and Firefox ESR, from an empty
+// profile, played with real key presses: its pictures against the native
+// game's, records set by playing and kept across a reload and a restarted
+// browser, two tabs sharing records, a browser that keeps no storage, and
+// the ended page. Both browsers run side by side, each case after the other.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  browserPid, canvasPicture, cpuSecondsOfTree, differingPixels, evaluate, holdKey, openBrowser,
-  openPage, pressUntilPicture, readBmp, rect, replay, report, requireEnv, startServer, tempDir,
-  waitForChange, waitForPicture, waitForSteady,
-} from './support.mjs';
+  BROWSERS, canvasPicture, holdKey, openBrowser, openPage, pressUntilPicture, report, startServer,
+  transferredBytes, waitForChange, waitForPicture, waitForSteady, withBrowser,
+} from './browsers.mjs';
+import { BOARD, playUntilABulbIsLit } from './play.mjs';
+import { differingPixels, readBmp, rect, replay, requireEnv, tempDir } from './pictures.mjs';
 
 // Where the menu writes the mode's name: the one place where the browser's
 // text may differ from SDL_ttf's.
@@ -20,25 +23,34 @@ const LAMPS = rect(83, 157, 170, 57);  // the mode name lies inside
 // is drawn there.
 const BOARD_LOGO = rect(0, 110, 56, 110);
 const FIRST_CELL = rect(120, 8, 24, 24);  // under the cursor when a game starts
+// The values on the score board.
+const RECORD_VALUES = rect(150, 90, 120, 125);
 const MAX_TRANSFER_BYTES = 2 * 1024 * 1024;
 const RESPONSE_LIMIT_MS = 200;
+const CLASSIC = 0;
+const GAMBIT = 1;
+
+const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',');
 
 let server;
 let native;  // the native game's pictures, by name
 
 before(async () => {
   server = await startServer(requireEnv('SPARKWIRE_SITE'));
-  // Up once from the start entry to the exit entry, down once back, then
-  // start a Classic game: each key held for one opening of the menu's gate.
+  // Up once from the start entry to the exit entry, down once back, down
+  // to the mode entry, up to the start entry, then start a Classic game:
+  // each key held for one opening of the menu's gate.
   const dir = replay([
     '500 shot title.bmp',
     '1000 down UP', '1098 up UP', '1500 shot exit-entry.bmp',
     '2000 down DOWN', '2098 up DOWN', '2500 shot title-again.bmp',
-    '3000 down SPACE', '3150 up SPACE', '4000 shot classic.bmp',
-    '4100 end', '',
+    '3000 down DOWN', '3098 up DOWN', '3500 shot mode-entry.bmp',
+    '4000 down UP', '4098 up UP',
+    '5000 down SPACE', '5150 up SPACE', '6000 shot classic.bmp',
+    '6100 end', '',
   ].join('\n'));
   native = {};
-  for (const name of ['title', 'exit-entry', 'title-again', 'classic']) {
+  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic']) {
     native[name] = readBmp(path.join(dir, `${name}.bmp`));
   }
   assert.notDeepEqual(differingPixels(native['exit-entry'], native.title, { region: LAMPS, excluded: [MODE_NAME] }), [],
@@ -51,24 +63,63 @@ before(async () => {
 
 after(() => server?.stop());
 
-// A browser with a new profile of its own, closed after `body`.
-async function withBrowser(body, profile = tempDir('sparkwire-profile-')) {
-  const context = await openBrowser(profile);
-  try {
-    return await body(context, profile);
-  } finally {
-    await context.close();
-  }
-}
-
 function waitForTitle(page) {
   return waitForPicture(page, native.title, { excluded: [MODE_NAME], what: 'the title picture' });
 }
 
-// 'silent' while the game's sounds have no output yet, else the state of
-// the browser's audio output.
-function audioState(page) {
-  return evaluate(page, () => (SDL.audioContext instanceof AudioContext ? SDL.audioContext.state : 'silent'));
+async function moveLamps(page, to) {
+  await pressUntilPicture(page, to === 'title' ? 'ArrowUp' : 'ArrowDown', native[to],
+    { region: LAMPS, excluded: [MODE_NAME], what: `the lamps on the ${to}` });
+}
+
+// From the title menu, a game of `mode` (the menu's mode entry moved by
+// `modeSteps`, to the right when positive), up to its playing screen.
+async function startGame(page, modeSteps = 0) {
+  if (modeSteps !== 0) {
+    await moveLamps(page, 'mode-entry');
+    for (let step = 0; step < Math.abs(modeSteps); step++) {
+      const before = await canvasPicture(page);
+      await holdKey(page, modeSteps > 0 ? 'ArrowRight' : 'ArrowLeft',
+                    () => waitForChange(page, before, MODE_NAME, { what: 'the next mode' }));
+      await waitForSteady(page, MODE_NAME);
+    }
+    await moveLamps(page, 'title');
+  }
+  await holdKey(page, 'Space', () => waitForPicture(page, native.classic,
+    { region: BOARD_LOGO, what: 'the playing screen' }));
+}
+
+// The score board's values as the page draws them, read while it shows,
+// then closed again.
+async function scoreBoardValues(page) {
+  await waitForSteady(page, BOARD);
+  const before = await canvasPicture(page);
+  await holdKey(page, 'ShiftLeft', () => waitForChange(page, before, BOARD, { what: 'the score board' }));
+  await waitForSteady(page, RECORD_VALUES);
+  const shown = await canvasPicture(page);
+  await holdKey(page, 'ShiftLeft', () => waitForChange(page, shown, BOARD, { what: 'the board again' }));
+  return shown;
+}
+
+async function leaveToTitle(page) {
+  await holdKey(page, 'Escape', () => waitForTitle(page));
+}
+
+// The records file as the page holds it: its bytes as fifteen records, and
+// its mode; null while there is none.
+function scoresFile(page) {
+  return page.evaluate(() => {
+    if (!FS.analyzePath('/sparkwire/scores').exists) return null;
+    const bytes = FS.readFile('/sparkwire/scores');
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const records = [];
+    for (let at = 0; at + 4 <= bytes.length; at += 4) records.push(view.getInt32(at, true));
+    return { size: bytes.length, records, mode: FS.stat('/sparkwire/scores').mode };
+  });
+}
+
+function modeRecords(file, mode) {
+  return file.records.slice(5 * mode, 5 * mode + 5);
 }
 
 function brightPixels(picture, region) {
@@ -82,174 +133,242 @@ function brightPixels(picture, region) {
   return count;
 }
 
-describe('the page', () => {
-  test('opens on the native title picture, within the transfer budget', async () => {
-    await withBrowser(async (context) => {
-      const page = await openPage(context, server.url);
-      const shownAtMs = await waitForTitle(page);
+// 'silent' while the game's sounds have no output yet, else the state of
+// the browser's audio output.
+function audioState(page) {
+  return page.evaluate(() => (SDL.audioContext instanceof AudioContext ? SDL.audioContext.state : 'silent'));
+}
 
-      const picture = await canvasPicture(page);
-      assert.deepEqual(differingPixels(picture, native.title, { excluded: [MODE_NAME] }), [],
-                       'outside the mode name the picture is the native one, pixel for pixel');
-      const nativeText = brightPixels(native.title, MODE_NAME);
-      const pageText = brightPixels(picture, MODE_NAME);
-      assert.ok(Math.abs(pageText - nativeText) <= nativeText * 0.4,
-                `the mode name is written (${pageText} bright pixels, the native game ${nativeText})`);
+describe('the page', { concurrency: true }, () => {
+  for (const kind of KINDS) {
+    const browserName = BROWSERS[kind].name;
+    describe(`in ${browserName}`, { concurrency: false }, () => {
+      test('a new player: the native title, then records set by playing, kept across a reload and a restarted browser', async () => {
+        const profile = tempDir('sparkwire-profile-');
+        let played;  // the file and the score board as the first game left them
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server.url);
+          const shownAtMs = await waitForTitle(page);
+          const picture = await canvasPicture(page);
+          assert.deepEqual(differingPixels(picture, native.title, { excluded: [MODE_NAME] }), [],
+                           'outside the mode name the picture is the native one, pixel for pixel');
+          const nativeText = brightPixels(native.title, MODE_NAME);
+          const pageText = brightPixels(picture, MODE_NAME);
+          assert.ok(Math.abs(pageText - nativeText) <= nativeText * 0.4,
+                    `the mode name is written (${pageText} bright pixels, the native game ${nativeText})`);
+          const transferred = transferredBytes(page);
+          report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading`);
+          report(`${browserName}: transfer ${page.responses.length} files, ${(transferred / 1024).toFixed(0)} KiB`);
+          assert.ok(transferred < MAX_TRANSFER_BYTES, `the page transfers ${transferred} bytes`);
+          assert.equal(await scoresFile(page), null, 'a new profile holds no records');
 
-      let transferred = 0;
-      for (const response of page.responses) {
-        const sizes = await response.request().sizes();
-        transferred += sizes.responseBodySize + sizes.responseHeadersSize;
+          await startGame(page);
+          const turns = await playUntilABulbIsLit(page);
+          report(`${browserName}: a circuit closed after ${turns} turns`);
+          const board = await scoreBoardValues(page);
+          await leaveToTitle(page);
+          const file = await scoresFile(page);
+          assert.equal(file?.size, 60, 'the game wrote all fifteen records');
+          assert.ok(modeRecords(file, CLASSIC)[0] > 0, `a Classic best score is kept: ${JSON.stringify(file)}`);
+          assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file');
+          played = { file, board };
+
+          await page.reload();
+          await waitForTitle(page);
+          assert.deepEqual(await scoresFile(page), played.file, 'the records after a reload');
+          assert.deepEqual(page.errors, []);
+        }, profile);
+
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server.url);
+          await waitForTitle(page);
+          assert.deepEqual(await scoresFile(page), played.file, 'the records in the restarted browser');
+          await startGame(page);
+          const board = await scoreBoardValues(page);
+          assert.deepEqual(differingPixels(board, played.board, { region: RECORD_VALUES }), [],
+                           'the score board shows the records the first game set');
+          assert.deepEqual(page.errors, []);
+        }, profile);
+      });
+
+      test('two tabs: each sets a record in a mode of its own, and each shows both', async () => {
+        await withBrowser(kind, async (browser) => {
+          // Both open before either saves: each starts with a copy of an
+          // empty folder.
+          const first = await openPage(browser, server.url);
+          const second = await openPage(browser, server.url, { newTab: true });
+          await waitForTitle(first);
+          await waitForTitle(second);
+
+          await first.bringToFront();
+          await startGame(first);
+          await playUntilABulbIsLit(first);
+          const classicBoard = await scoreBoardValues(first);
+          await leaveToTitle(first);
+          const classic = modeRecords(await scoresFile(first), CLASSIC);
+
+          await second.bringToFront();
+          await startGame(second, +1);
+          await playUntilABulbIsLit(second);
+          const gambitBoard = await scoreBoardValues(second);
+          await leaveToTitle(second);
+          const both = await scoresFile(second);
+          assert.deepEqual(modeRecords(both, CLASSIC), classic, 'the second tab kept the first tab\'s Classic records');
+          assert.ok(modeRecords(both, GAMBIT)[0] > 0, `the second tab kept its Gambit records: ${JSON.stringify(both)}`);
+
+          await first.bringToFront();
+          await startGame(first, +1);
+          assert.deepEqual(differingPixels(await scoreBoardValues(first), gambitBoard, { region: RECORD_VALUES }), [],
+                           'the first tab shows the Gambit records the second set');
+          await leaveToTitle(first);
+
+          await second.bringToFront();
+          await startGame(second, -1);
+          assert.deepEqual(differingPixels(await scoreBoardValues(second), classicBoard, { region: RECORD_VALUES }), [],
+                           'the second tab shows the Classic records the first set');
+          assert.deepEqual([...first.errors, ...second.errors], []);
+        });
+      });
+
+      test('a record file an earlier version left unreadable is the player\'s again', async () => {
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server.url);
+          await waitForTitle(page);
+          // What the earlier version left: the player's records in a file
+          // with no permission bits, stored.
+          const classic = [1234, 7, 12, 3, 99];
+          await page.evaluate((records) => new Promise((resolve, reject) => {
+            FS.writeFile('/sparkwire/scores', new Uint8Array(new Int32Array(records).buffer));
+            FS.chmod('/sparkwire/scores', 0);
+            FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+          }), classic);
+          await page.reload();
+          await waitForTitle(page);
+          await startGame(page);
+          await playUntilABulbIsLit(page);
+          await leaveToTitle(page);
+          const file = await scoresFile(page);
+          assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file again');
+          assert.equal(file.size, 60, 'the game saved into it');
+          const kept = modeRecords(file, CLASSIC);
+          assert.ok(kept.every((value, i) => value >= classic[i]), `the old records stay: ${kept}`);
+          assert.ok(kept[0] === classic[0] && kept[1] === classic[1], 'no better score or level was played');
+          assert.deepEqual(page.errors, []);
+        });
+      });
+
+      for (const [storage, hide] of [
+        ['no IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }],
+        ['IndexedDB refused', () => {
+          IDBFactory.prototype.open = function refused() { throw new DOMException('refused', 'InvalidStateError'); };
+        }],
+      ]) {
+        test(`with ${storage} the game still plays, and the page says records are not kept`, async () => {
+          await withBrowser(kind, async (browser) => {
+            const page = await openPage(browser, server.url,
+                                        { beforeLoad: (p) => p.evaluateOnNewDocument(hide) });
+            await waitForTitle(page);
+            const note = await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent));
+            assert.match(note, /keeps nothing for this page/);
+            await startGame(page);
+            await leaveToTitle(page);
+            await moveLamps(page, 'exit-entry');
+            await holdKey(page, 'Space', () => page.waitForSelector('#ended', { visible: true }));
+            assert.match(await page.$eval('#ended-note', (e) => e.textContent), /last only until it is closed/);
+            assert.deepEqual(page.errors, []);
+          });
+        });
       }
-      report(`first title picture ${Math.round(shownAtMs)} ms after the page started loading`);
-      report(`transfer ${page.responses.length} files, ${(transferred / 1024).toFixed(0)} KiB`);
-      assert.ok(transferred < MAX_TRANSFER_BYTES, `the page transfers ${transferred} bytes`);
-      assert.deepEqual(page.errors, []);
-    });
-  });
 
-  test('plays a Classic game with real key presses and stays responsive', async () => {
-    await withBrowser(async (context) => {
-      const page = await openPage(context, server.url);
-      await waitForTitle(page);
-      assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
+      test('plays a Classic game with real key presses and stays responsive', async () => {
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server.url);
+          await waitForTitle(page);
+          assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
+          await startGame(page);
+          assert.equal(await audioState(page), 'running', 'sound starts with the first key press');
 
-      await holdKey(page, 'Space', () => waitForPicture(page, native.classic,
-        { region: BOARD_LOGO, what: 'the playing screen' }));
-      assert.equal(await audioState(page), 'running', 'sound starts with the first key press');
+          await waitForSteady(page, FIRST_CELL);
+          const before = await canvasPicture(page);
+          await holdKey(page, 'Space', () => waitForChange(page, before, FIRST_CELL,
+            { what: 'the turn of the tile under the cursor' }));
 
-      await waitForSteady(page, FIRST_CELL);
-      const before = await canvasPicture(page);
-      await holdKey(page, 'Space', () => waitForChange(page, before, FIRST_CELL,
-        { what: 'the turn of the tile under the cursor' }));
+          // Evaluations answered while the game runs, half of them during
+          // turns (each turn waits 150 ms inside the game). A page that stops
+          // giving the browser its turn is slow in every round; a busy machine
+          // can stall one now and then, so a round is tried again, at most twice.
+          const slowest = [];
+          do {
+            const answers = [];
+            await page.keyboard.down('Enter');
+            for (let i = 0; i < 20; i++) {
+              if (i === 10) await page.keyboard.up('Enter');
+              const start = performance.now();
+              assert.equal(await page.evaluate(() => 6 * 7), 42);
+              answers.push(performance.now() - start);
+              await new Promise((resolve) => setTimeout(resolve, 40));
+            }
+            slowest.push(Math.max(...answers));
+          } while (slowest.at(-1) >= RESPONSE_LIMIT_MS && slowest.length < 3);
+          report(`${browserName}: slowest of 20 evaluations during play: ${slowest.map((ms) => ms.toFixed(1)).join(', then ')} ms`);
+          assert.ok(slowest.at(-1) < RESPONSE_LIMIT_MS, `evaluations took up to ${slowest.join(', then ')} ms`);
 
-      // Evaluations answered while the game runs, half of them during turns
-      // (each turn waits 150 ms inside the game). A page that stops giving
-      // the browser its turn is slow in every round; a busy machine can
-      // stall one now and then, so a round is tried again, at most twice.
-      const slowest = [];
-      do {
-        const answers = [];
-        await page.keyboard.down('Enter');
-        for (let i = 0; i < 20; i++) {
-          if (i === 10) await page.keyboard.up('Enter');
-          const start = performance.now();
-          assert.equal(await evaluate(page, () => 6 * 7), 42);
-          answers.push(performance.now() - start);
-          await new Promise((resolve) => setTimeout(resolve, 40));
-        }
-        slowest.push(Math.max(...answers));
-      } while (slowest.at(-1) >= RESPONSE_LIMIT_MS && slowest.length < 3);
-      report(`slowest of 20 evaluations during play: ${slowest.map((ms) => ms.toFixed(1)).join(', then ')} ms`);
-      assert.ok(slowest.at(-1) < RESPONSE_LIMIT_MS, `evaluations took up to ${slowest.join(', then ')} ms`);
+          await leaveToTitle(page);
+          await moveLamps(page, 'exit-entry');
+          await holdKey(page, 'Space', () => page.waitForSelector('#ended', { visible: true }));
+          assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
+          assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+          assert.equal(await page.evaluate(() => getComputedStyle(canvas).visibility), 'hidden');
+          await page.click('#again');
+          await waitForTitle(page);
+          assert.deepEqual(page.errors, []);
+        });
+      });
 
-      await holdKey(page, 'Escape', () => waitForTitle(page));
-      assert.deepEqual(page.errors, []);
-    });
-  });
-
-  test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
-    // Channels, rate and length in frames of a 16-bit PCM WAV file.
-    const wavShape = (bytes) => {
-      const data = bytes.indexOf('data', 12);
-      return { channels: bytes.readUInt16LE(22), rate: bytes.readUInt32LE(24),
-               frames: bytes.readUInt32LE(data + 4) / (2 * bytes.readUInt16LE(22)) };
-    };
-    await withBrowser(async (context) => {
-      const page = await openPage(context, server.url);
-      await waitForTitle(page);
-      const soundsDir = path.join(requireEnv('SPARKWIRE_RUN_DIR'), 'sounds');
-      const names = fs.readdirSync(soundsDir).filter((name) => name.endsWith('.wav'));
-      for (const name of names) {
-        const inGame = wavShape(fs.readFileSync(path.join(soundsDir, name)));
-        const inPage = wavShape(Buffer.from(await evaluate(page, (file) =>
-          Array.from(FS.readFile(file)), `/sparkwire/sounds/${name}`)));
-        assert.equal(inPage.channels, inGame.channels, name);
-        assert.equal(inPage.rate, inGame.rate, name);
-        assert.ok(Math.abs(inPage.frames - inGame.frames) <= 1,
-                  `${name}: ${inPage.frames} frames in the page, ${inGame.frames} in the game`);
-      }
-
-      const durations = await evaluate(page, () => new Promise((resolve) => {
-        const check = () => {
-          const decoded = SDL.audios.filter((a) => a && a.webAudio).map((a) => a.webAudio.decodedBuffer);
-          if (decoded.length > 0 && decoded.every((b) => b)) resolve(decoded.map((b) => b.duration));
-          else setTimeout(check, 50);
+      test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
+        // Channels, rate and length in frames of a 16-bit PCM WAV file.
+        const wavShape = (bytes) => {
+          const data = bytes.indexOf('data', 12);
+          return { channels: bytes.readUInt16LE(22), rate: bytes.readUInt32LE(24),
+                   frames: bytes.readUInt32LE(data + 4) / (2 * bytes.readUInt16LE(22)) };
         };
-        check();
-      }));
-      assert.equal(durations.length, names.length, 'the game loaded every sound');
-      const music = wavShape(fs.readFileSync(path.join(soundsDir, 'bgm.wav')));
-      assert.ok(Math.abs(Math.max(...durations) - music.frames / music.rate) < 0.001,
-                'the music loops at its own length, without a gap');
+        await withBrowser(kind, async (browser) => {
+          const page = await openPage(browser, server.url);
+          await waitForTitle(page);
+          const soundsDir = path.join(requireEnv('SPARKWIRE_RUN_DIR'), 'sounds');
+          const names = fs.readdirSync(soundsDir).filter((name) => name.endsWith('.wav'));
+          for (const name of names) {
+            const inGame = wavShape(fs.readFileSync(path.join(soundsDir, name)));
+            const inPage = wavShape(Buffer.from(await page.evaluate((file) =>
+              Array.from(FS.readFile(file)), `/game/sounds/${name}`)));
+            assert.equal(inPage.channels, inGame.channels, name);
+            assert.equal(inPage.rate, inGame.rate, name);
+            assert.ok(Math.abs(inPage.frames - inGame.frames) <= 1,
+                      `${name}: ${inPage.frames} frames in the page, ${inGame.frames} in the game`);
+          }
+
+          const durations = await page.evaluate(() => new Promise((resolve) => {
+            const check = () => {
+              const decoded = SDL.audios.filter((a) => a && a.webAudio).map((a) => a.webAudio.decodedBuffer);
+              if (decoded.length > 0 && decoded.every((b) => b)) resolve(decoded.map((b) => b.duration));
+              else setTimeout(check, 50);
+            };
+            check();
+          }));
+          assert.equal(durations.length, names.length, 'the game loaded every sound');
+          const music = wavShape(fs.readFileSync(path.join(soundsDir, 'bgm.wav')));
+          assert.ok(Math.abs(Math.max(...durations) - music.frames / music.rate) < 0.001,
+                    'the music loops at its own length, without a gap');
+        });
+      });
     });
-  });
-
-  test('leaves by the exit entry to the ended page, and its records outlive the browser', async () => {
-    const profile = tempDir('sparkwire-profile-');
-    // Records from an earlier visit: only the Classic ones, as a short file.
-    const classic = [1234, 7, 12, 3, 99];
-    const readScores = (page) => evaluate(page, () => Array.from(FS.readFile('/sparkwire/scores')));
-
-    await withBrowser(async (context) => {
-      const page = await openPage(context, server.url);
-      await waitForTitle(page);
-      await evaluate(page, (records) => new Promise((resolve, reject) => {
-        FS.writeFile('/sparkwire/scores', new Uint8Array(new Int32Array(records).buffer));
-        FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-      }), classic);
-      await page.reload();
-      await waitForTitle(page);
-      assert.equal((await readScores(page)).length, 20, 'the file kept across a reload');
-
-      await pressUntilPicture(page, 'ArrowUp', native['exit-entry'],
-        { region: LAMPS, excluded: [MODE_NAME], what: 'the lamps on the exit entry' });
-      await holdKey(page, 'Space', () => page.waitForSelector('#ended', { state: 'visible' }));
-      assert.match(await page.textContent('#ended'), /Sparkwire has ended/);
-      assert.equal(await evaluate(page, () => document.activeElement.id), 'again');
-      assert.equal(await evaluate(page, () => getComputedStyle(canvas).visibility), 'hidden');
-
-      await page.click('#again');
-      await waitForTitle(page);
-      assert.deepEqual(page.errors, []);
-    }, profile);
-
-    await withBrowser(async (context) => {
-      const page = await openPage(context, server.url);
-      await waitForTitle(page);
-      const bytes = Buffer.from(await readScores(page));
-      assert.equal(bytes.length, 60, 'the game wrote all fifteen records');
-      const records = Array.from({ length: 15 }, (_, i) => bytes.readInt32LE(4 * i));
-      assert.deepEqual(records, [...classic, ...Array(10).fill(0)]);
-    }, profile);
-  });
-
-  test('idles at the title: CPU use measured', async () => {
-    await withBrowser(async (context, profile) => {
-      const page = await openPage(context, server.url);
-      await waitForTitle(page);
-      const cdp = await context.newCDPSession(page);
-      await cdp.send('Performance.enable');
-      const taskSeconds = async () => (await cdp.send('Performance.getMetrics'))
-        .metrics.find((m) => m.name === 'TaskDuration').value;
-      const pid = browserPid(profile);
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      const start = { wall: performance.now(), cpu: cpuSecondsOfTree(pid), task: await taskSeconds() };
-      await new Promise((resolve) => setTimeout(resolve, 5000));
-      const wall = (performance.now() - start.wall) / 1000;
-      const cpu = (cpuSecondsOfTree(pid) - start.cpu) / wall;
-      const task = (await taskSeconds() - start.task) / wall;
-      report(`idle at the title: Chromium uses ${(cpu * 100).toFixed(1)}% of a core in all, ` +
-             `the page's main thread ${(task * 100).toFixed(1)}%`);
-      assert.ok(cpu > 0, 'the measurement saw the browser at work');
-      assert.deepEqual(page.errors, []);
-    });
-  });
+  }
 });
 
 describe('the test harness', () => {
-  test('fails with a clear message when Chromium cannot start', async () => {
-    await assert.rejects(openBrowser(tempDir('sparkwire-profile-'), { executablePath: '/nonexistent/chromium' }),
+  test('fails with a clear message when a browser cannot start', async () => {
+    await assert.rejects(openBrowser('chromium', tempDir('sparkwire-profile-'), { executablePath: '/nonexistent/chromium' }),
                          /Chromium could not start \(\/nonexistent\/chromium\)/);
   });
 

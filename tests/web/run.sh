@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The browser test: builds the web version (once; later runs rebuild only
 # what changed), installs the pinned test driver, and plays the page in
-# Debian's Chromium. Argument: the native build tree (its replay tool and run
-# folder give the pictures the page must match).
+# Debian's Chromium and Firefox ESR, side by side. Argument: the native build
+# tree (its replay tool and run folder give the pictures the page must
+# match). SPARKWIRE_BROWSERS=chromium (or firefox) tries one browser alone.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 native_build="$(cd "${1:?usage: run.sh NATIVE_BUILD_DIR}" && pwd)"
 
-for tool in /usr/bin/chromium /usr/bin/emcc npm; do
+for tool in /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/emcc npm; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing: run tools/install-deps.sh" >&2; exit 1; }
 done
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Serves the browser version's folder on the loopback address only.
 
-usage: serve.py SITE_DIR [--port N]
+usage: serve.py SITE_DIR [--port N] [--kbit-per-s N]
 
 Only the files in SITE_DIR are served (no listings, nothing outside it), with
 the types browsers need (WebAssembly compiles while it streams only when sent
 as application/wasm) and gzip when the browser accepts it. Port 0 asks for
 any free port. The address is printed once the server listens.
+--kbit-per-s sends every answer at that pace, shared by all of them, to try
+the page as a player on a slow link gets it.
 """
 
 import argparse
@@ -16,6 +18,8 @@ import http.server
 import io
 import os
 import sys
+import threading
+import time
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -23,15 +27,38 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".txt": "text/plain; charset=utf-8",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
 }
+CHUNK = 4096
+
+
+class Link:
+    """A link of a fixed pace that every answer shares, like a player's line."""
+
+    def __init__(self, kbit_per_s):
+        self.bytes_per_s = kbit_per_s * 1000 / 8
+        self.lock = threading.Lock()
+        self.free_at = time.monotonic()
+
+    def send(self, out, data):
+        for at in range(0, len(data), CHUNK):
+            chunk = data[at:at + CHUNK]
+            with self.lock:
+                start = max(self.free_at, time.monotonic())
+                self.free_at = start + len(chunk) / self.bytes_per_s
+                done = self.free_at
+            time.sleep(max(0.0, done - time.monotonic()))
+            out.write(chunk)
 
 
 class SiteHandler(http.server.BaseHTTPRequestHandler):
     server_version = "sparkwire"
     sys_version = ""
 
-    def __init__(self, *args, site, **kwargs):
+    def __init__(self, *args, site, link=None, **kwargs):
         self.site = site
+        self.link = link
         super().__init__(*args, **kwargs)
 
     def do_HEAD(self):
@@ -71,7 +98,11 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Encoding", "gzip")
         self.send_header("X-Content-Type-Options", "nosniff")
         self.end_headers()
-        if send_body:
+        if not send_body:
+            return
+        if self.link:
+            self.link.send(self.wfile, body)
+        else:
             self.wfile.write(body)
 
     def log_message(self, format, *args):
@@ -82,11 +113,14 @@ def main():
     parser = argparse.ArgumentParser(description="Serve Sparkwire's web page on 127.0.0.1.")
     parser.add_argument("site", help="the folder of the built page (build-web/site)")
     parser.add_argument("--port", type=int, default=8642, help="port to listen on (0: any free one)")
+    parser.add_argument("--kbit-per-s", type=int, default=0,
+                        help="send answers at this pace, as over a slow link (0: at full speed)")
     args = parser.parse_args()
     site = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(site, "index.html")):
         sys.exit(f"serve.py: no built page in {args.site} (index.html is missing)")
-    handler = functools.partial(SiteHandler, site=site)
+    link = Link(args.kbit_per_s) if args.kbit_per_s > 0 else None
+    handler = functools.partial(SiteHandler, site=site, link=link)
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     except OSError as error:

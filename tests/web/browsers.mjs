@@ -1,0 +1,229 @@
+// What the browser tests share: the page's server, Debian's Chromium and
+// Firefox ESR driven through puppeteer-core (Chromium over its DevTools
+// protocol, Firefox over WebDriver BiDi), and the canvas read and waited on.
+import { spawn } from 'node:child_process';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+import { differingPixels, HEIGHT, rect, tempDir, WIDTH } from './pictures.mjs';
+
+const HERE = path.dirname(new URL(import.meta.url).pathname);
+const SERVE = path.join(HERE, '..', '..', 'tools', 'web', 'serve.py');
+
+// How long a picture may take to appear before a test gives up on it.
+export const PICTURE_TIMEOUT_MS = 20000;
+
+// --- the server ---
+
+// Starts tools/web/serve.py on a free loopback port (at a slow link's pace
+// when kbitPerS is given); resolves with its address and a stop function
+// once it prints the address.
+export function startServer(site, { serve = SERVE, kbitPerS = 0, timeoutMs = 10000 } = {}) {
+  return new Promise((resolve, reject) => {
+    const args = [serve, site, '--port', '0'];
+    if (kbitPerS) args.push('--kbit-per-s', String(kbitPerS));
+    const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    const fail = (why) => {
+      clearTimeout(timer);
+      child.kill();
+      reject(new Error(`the page's server could not start (${serve} ${site}): ${why}`));
+    };
+    const timer = setTimeout(() => fail(`no address within ${timeoutMs} ms; it said: ${output.trim()}`),
+                             timeoutMs);
+    child.on('error', (error) => fail(error.message));
+    child.on('exit', (code) => fail(`it exited with status ${code}: ${output.trim()}`));
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.stdout.on('data', (chunk) => {
+      output += chunk;
+      const match = /http:\/\/127\.0\.0\.1:\d+\//.exec(output);
+      if (!match) return;
+      clearTimeout(timer);
+      child.removeAllListeners('exit');
+      resolve({ url: match[0], stop: () => child.kill() });
+    });
+  });
+}
+
+// --- the browsers ---
+
+// Each as a player has it: headless, a profile folder of its own, no
+// network of its own, and sound allowed only after a key press.
+export const BROWSERS = {
+  chromium: {
+    name: 'Chromium',
+    browser: 'chrome',
+    executablePath: process.env.SPARKWIRE_CHROMIUM || '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=user-gesture-required'],
+  },
+  firefox: {
+    name: 'Firefox ESR',
+    browser: 'firefox',
+    executablePath: process.env.SPARKWIRE_FIREFOX || '/usr/bin/firefox-esr',
+    args: [],
+    // A page may start its sound only after a key press, as in Chromium.
+    prefs: { 'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0 },
+  },
+};
+
+// The browser `kind` on the profile folder `profile` (a new one by default).
+export async function openBrowser(kind, profile = tempDir('sparkwire-profile-'), { executablePath } = {}) {
+  const spec = BROWSERS[kind];
+  const where = executablePath ?? spec.executablePath;
+  try {
+    const browser = await puppeteer.launch({
+      browser: spec.browser,
+      executablePath: where,
+      headless: true,
+      userDataDir: profile,
+      args: spec.args,
+      extraPrefsFirefox: spec.prefs,
+      defaultViewport: { width: 1100, height: 700 },
+      timeout: 60000,
+    });
+    browser.kind = kind;
+    browser.profile = profile;
+    return browser;
+  } catch (error) {
+    throw new Error(`${spec.name} could not start (${where}): ${error.message.split('\n')[0]}`);
+  }
+}
+
+// A browser on `profile`, closed after `body(browser)`.
+export async function withBrowser(kind, body, profile = tempDir('sparkwire-profile-')) {
+  const browser = await openBrowser(kind, profile);
+  try {
+    return await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+// Watches a page: its errors (uncaught ones and those it reports itself),
+// for a test to fail on, and the bytes each answer it got carried.
+export function watchPage(page) {
+  page.errors = [];
+  page.responses = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('response', (response) => page.responses.push(response));
+  return page;
+}
+
+// A tab of `browser` (its first one, or a new one with `newTab`), loaded
+// from `url`. `beforeLoad(page)` runs before the page does.
+export async function openPage(browser, url, { newTab = false, beforeLoad } = {}) {
+  const page = (!newTab && (await browser.pages())[0]) || await browser.newPage();
+  watchPage(page);
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(url);
+  return page;
+}
+
+// Bytes the page's answers carried over the network, as the server sent
+// them (compressed), headers left out.
+export function transferredBytes(page) {
+  return page.responses.reduce((sum, response) => sum + Number(response.headers()['content-length'] ?? 0), 0);
+}
+
+// --- the canvas ---
+
+export async function canvasPicture(page) {
+  const bytes = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+  });
+  return { width: WIDTH, height: HEIGHT, rgba: Uint8Array.from(bytes) };
+}
+
+// Waits, checking at every frame the page paints, until the canvas in
+// `region` (outside `excluded`) equals `want` (when `equal`) or no longer
+// equals it; resolves with the time since the page started loading, in ms.
+async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, what) {
+  const shownAt = await page.evaluate(({ expected, equal, region, excluded, timeoutMs }) => new Promise((resolve) => {
+    const deadline = performance.now() + timeoutMs;
+    const matches = () => {
+      const canvas = document.getElementById('canvas');
+      if (canvas.width !== 320 || canvas.height !== 240) return false;
+      const got = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+      for (let y = region.y; y < region.y + region.h; y++) {
+        for (let x = region.x; x < region.x + region.w; x++) {
+          if (excluded.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
+          const i = (y * 320 + x) * 4;
+          if (got[i] !== expected[i] || got[i + 1] !== expected[i + 1] || got[i + 2] !== expected[i + 2]) return false;
+        }
+      }
+      return true;
+    };
+    const check = () => {
+      if (matches() === equal) resolve(performance.now());
+      else if (performance.now() > deadline) resolve(null);
+      else requestAnimationFrame(check);
+    };
+    check();
+  }), { expected: Array.from(want.rgba), equal, region, excluded, timeoutMs });
+  if (shownAt !== null) return shownAt;
+  const got = await canvasPicture(page).catch(() => null);
+  const detail = got && equal ? `; ${differingPixels(got, want, { region, excluded }).length} pixels differ` : '';
+  throw new Error(`${what} did not show within ${timeoutMs} ms${detail}; page errors: ${JSON.stringify(page.errors)}`);
+}
+
+export function waitForPicture(page, want, { region = rect(0, 0, WIDTH, HEIGHT), excluded = [],
+                                             timeoutMs = PICTURE_TIMEOUT_MS, what = 'the picture' } = {}) {
+  return waitForCanvas(page, want, true, region, excluded, timeoutMs, what);
+}
+
+export function waitForChange(page, before, region, { timeoutMs = PICTURE_TIMEOUT_MS, what = 'a change' } = {}) {
+  return waitForCanvas(page, before, false, region, [], timeoutMs, what);
+}
+
+// Waits until `region` of the canvas has stayed the same for `steadyMs`.
+export async function waitForSteady(page, region, { steadyMs = 300, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
+  const steady = await page.evaluate(({ region, steadyMs, timeoutMs }) => new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const read = () => canvas.getContext('2d').getImageData(region.x, region.y, region.w, region.h).data.join();
+    const deadline = performance.now() + timeoutMs;
+    let last = read();
+    let since = performance.now();
+    const check = () => {
+      const now = read();
+      if (now !== last) { last = now; since = performance.now(); }
+      if (performance.now() - since >= steadyMs) resolve(true);
+      else if (performance.now() > deadline) resolve(false);
+      else requestAnimationFrame(check);
+    };
+    check();
+  }), { region, steadyMs, timeoutMs });
+  if (!steady) throw new Error(`the picture did not settle within ${timeoutMs} ms`);
+}
+
+// Holds a key down until `until` resolves, then lets it go: the game reads
+// held keys at its own pace, as it does a player's.
+export async function holdKey(page, key, until) {
+  await page.keyboard.down(key);
+  try {
+    return await until();
+  } finally {
+    await page.keyboard.up(key);
+  }
+}
+
+// Presses `key` (each time until the picture in `region` moves, then lets it
+// settle) until `region` shows `want`: a held key repeats at the game's pace,
+// so one press may take more than one step when the page answers slowly.
+export async function pressUntilPicture(page, key, want, { region, excluded = [], most = 8, what }) {
+  for (let press = 0; press < most; press++) {
+    const now = await canvasPicture(page);
+    if (differingPixels(now, want, { region, excluded }).length === 0) return;
+    await holdKey(page, key, () => waitForChange(page, now, region, { what: `the answer to ${key}` }));
+    await waitForSteady(page, region);
+  }
+  throw new Error(`${what} did not show after ${most} presses of ${key}`);
+}
+
+// Prints a measured figure where ctest's log keeps it.
+export function report(line) {
+  console.log(`# ${line}`);
+}
