@@ -112,10 +112,11 @@ export function watchPage(page) {
   return page;
 }
 
-// A tab of `browser` (its first one, or a new one with `newTab`), loaded
-// from `url`. `beforeLoad(page)` runs before the page does.
-export async function openPage(browser, url, { newTab = false, beforeLoad } = {}) {
-  const page = (!newTab && (await browser.pages())[0]) || await browser.newPage();
+// A page of `browser` (in its first tab, or in a new window with
+// `newWindow`), loaded from `url`. `beforeLoad(page)` runs before the page
+// does.
+export async function openPage(browser, url, { newWindow = false, beforeLoad } = {}) {
+  const page = (!newWindow && (await browser.pages())[0]) || await browser.newPage({ type: 'window' });
   watchPage(page);
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
@@ -130,19 +131,27 @@ export function transferredBytes(page) {
 
 // --- the canvas ---
 
+// The canvas's RGBA bytes travel as base64 text: a fraction of the time of
+// an array of numbers through the driver.
 export async function canvasPicture(page) {
-  const bytes = await page.evaluate(() => {
+  const text = await page.evaluate(() => {
     const canvas = document.getElementById('canvas');
-    return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let at = 0; at < bytes.length; at += 0x8000) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    }
+    return btoa(binary);
   });
-  return { width: WIDTH, height: HEIGHT, rgba: Uint8Array.from(bytes) };
+  return { width: WIDTH, height: HEIGHT, rgba: new Uint8Array(Buffer.from(text, 'base64')) };
 }
 
 // Waits, checking at every frame the page paints, until the canvas in
 // `region` (outside `excluded`) equals `want` (when `equal`) or no longer
 // equals it; resolves with the time since the page started loading, in ms.
 async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, what) {
-  const shownAt = await page.evaluate(({ expected, equal, region, excluded, timeoutMs }) => new Promise((resolve) => {
+  const shownAt = await page.evaluate(({ wanted, equal, region, excluded, timeoutMs }) => new Promise((resolve) => {
+    const expected = Uint8Array.from(atob(wanted), (c) => c.charCodeAt(0));
     const deadline = performance.now() + timeoutMs;
     const matches = () => {
       const canvas = document.getElementById('canvas');
@@ -163,7 +172,7 @@ async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, wha
       else requestAnimationFrame(check);
     };
     check();
-  }), { expected: Array.from(want.rgba), equal, region, excluded, timeoutMs });
+  }), { wanted: Buffer.from(want.rgba).toString('base64'), equal, region, excluded, timeoutMs });
   if (shownAt !== null) return shownAt;
   const got = await canvasPicture(page).catch(() => null);
   const detail = got && equal ? `; ${differingPixels(got, want, { region, excluded }).length} pixels differ` : '';

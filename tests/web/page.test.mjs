@@ -27,8 +27,9 @@ const FIRST_CELL = rect(120, 8, 24, 24);  // under the cursor when a game starts
 const RECORD_VALUES = rect(150, 90, 120, 125);
 const MAX_TRANSFER_BYTES = 2 * 1024 * 1024;
 const RESPONSE_LIMIT_MS = 200;
+// Space as the drivers name it.
+const SPACE = ' ';
 const CLASSIC = 0;
-const GAMBIT = 1;
 
 const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',');
 
@@ -85,7 +86,7 @@ async function startGame(page, modeSteps = 0) {
     }
     await moveLamps(page, 'title');
   }
-  await holdKey(page, 'Space', () => waitForPicture(page, native.classic,
+  await holdKey(page, SPACE, () => waitForPicture(page, native.classic,
     { region: BOARD_LOGO, what: 'the playing screen' }));
 }
 
@@ -191,42 +192,39 @@ describe('the page', { concurrency: true }, () => {
         }, profile);
       });
 
-      test('two tabs: each sets a record in a mode of its own, and each shows both', async () => {
+      test('pages of one browser share records: a score board shows another\'s, a save keeps them', async () => {
         await withBrowser(kind, async (browser) => {
-          // Both open before either saves: each starts with a copy of an
-          // empty folder.
-          const first = await openPage(browser, server.url);
-          const second = await openPage(browser, server.url, { newTab: true });
-          await waitForTitle(first);
-          await waitForTitle(second);
+          // All three open before any saves: each starts with a copy of an
+          // empty folder. Each in a window of its own, so that all stay in
+          // view and run at full pace, as tabs a player looks at in turn.
+          const [player, viewer, leaver] = [
+            await openPage(browser, server.url),
+            await openPage(browser, server.url, { newWindow: true }),
+            await openPage(browser, server.url, { newWindow: true }),
+          ];
+          for (const page of [player, viewer, leaver]) await waitForTitle(page);
 
-          await first.bringToFront();
-          await startGame(first);
-          await playUntilABulbIsLit(first);
-          const classicBoard = await scoreBoardValues(first);
-          await leaveToTitle(first);
-          const classic = modeRecords(await scoresFile(first), CLASSIC);
+          await startGame(player);
+          await playUntilABulbIsLit(player);
+          const played = await scoreBoardValues(player);
+          await leaveToTitle(player);
+          const classic = modeRecords(await scoresFile(player), CLASSIC);
+          assert.ok(classic[0] > 0, `the first page saved a Classic record: ${classic}`);
 
-          await second.bringToFront();
-          await startGame(second, +1);
-          await playUntilABulbIsLit(second);
-          const gambitBoard = await scoreBoardValues(second);
-          await leaveToTitle(second);
-          const both = await scoresFile(second);
-          assert.deepEqual(modeRecords(both, CLASSIC), classic, 'the second tab kept the first tab\'s Classic records');
-          assert.ok(modeRecords(both, GAMBIT)[0] > 0, `the second tab kept its Gambit records: ${JSON.stringify(both)}`);
+          await startGame(viewer);
+          assert.deepEqual(differingPixels(await scoreBoardValues(viewer), played, { region: RECORD_VALUES }), [],
+                           'the second page\'s score board shows the records the first page set');
 
-          await first.bringToFront();
-          await startGame(first, +1);
-          assert.deepEqual(differingPixels(await scoreBoardValues(first), gambitBoard, { region: RECORD_VALUES }), [],
-                           'the first tab shows the Gambit records the second set');
-          await leaveToTitle(first);
-
-          await second.bringToFront();
-          await startGame(second, -1);
-          assert.deepEqual(differingPixels(await scoreBoardValues(second), classicBoard, { region: RECORD_VALUES }), [],
-                           'the second tab shows the Classic records the first set');
-          assert.deepEqual([...first.errors, ...second.errors], []);
+          // The third page never looked: its own records are all zero, and
+          // its save at the exit entry must keep what the first stored.
+          await moveLamps(leaver, 'exit-entry');
+          await holdKey(leaver, SPACE, () => leaver.waitForSelector('#ended', { visible: true }));
+          assert.deepEqual(modeRecords(await scoresFile(leaver), CLASSIC), classic,
+                           'the third page\'s save kept the first page\'s records');
+          await player.reload();
+          await waitForTitle(player);
+          assert.deepEqual(modeRecords(await scoresFile(player), CLASSIC), classic, 'and so did the browser');
+          assert.deepEqual([...player.errors, ...viewer.errors, ...leaver.errors], []);
         });
       });
 
@@ -273,7 +271,7 @@ describe('the page', { concurrency: true }, () => {
             await startGame(page);
             await leaveToTitle(page);
             await moveLamps(page, 'exit-entry');
-            await holdKey(page, 'Space', () => page.waitForSelector('#ended', { visible: true }));
+            await holdKey(page, SPACE, () => page.waitForSelector('#ended', { visible: true }));
             assert.match(await page.$eval('#ended-note', (e) => e.textContent), /last only until it is closed/);
             assert.deepEqual(page.errors, []);
           });
@@ -290,7 +288,7 @@ describe('the page', { concurrency: true }, () => {
 
           await waitForSteady(page, FIRST_CELL);
           const before = await canvasPicture(page);
-          await holdKey(page, 'Space', () => waitForChange(page, before, FIRST_CELL,
+          await holdKey(page, SPACE, () => waitForChange(page, before, FIRST_CELL,
             { what: 'the turn of the tile under the cursor' }));
 
           // Evaluations answered while the game runs, half of them during
@@ -315,7 +313,7 @@ describe('the page', { concurrency: true }, () => {
 
           await leaveToTitle(page);
           await moveLamps(page, 'exit-entry');
-          await holdKey(page, 'Space', () => page.waitForSelector('#ended', { visible: true }));
+          await holdKey(page, SPACE, () => page.waitForSelector('#ended', { visible: true }));
           assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
           assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
           assert.equal(await page.evaluate(() => document.activeElement.id), 'again');

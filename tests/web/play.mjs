@@ -2,7 +2,7 @@
 // picture, finding tiles that can be turned into a circuit from a plug to an
 // unlit bulb, and moving the cursor and turning them with real keys.
 import { canvasPicture, holdKey, waitForChange, waitForSteady } from './browsers.mjs';
-import { rect } from './pictures.mjs';
+import { rect, tempDir, writePng } from './pictures.mjs';
 
 const COLUMNS = 6;
 const ROWS = 9;
@@ -13,6 +13,8 @@ const TILE = 24;
 export const BOARD = rect(BOARD_X, BOARD_Y, PITCH * COLUMNS, PITCH * ROWS);
 // The right-hand bulbs: a lit one is white at this column.
 const BULB_X = 300;
+// The plugs at the left: a live one glows in colour at this column.
+const PLUG_X = 80;
 
 const UP = 0;
 const RIGHT = 1;
@@ -38,7 +40,7 @@ function coloured(picture, x, y) {
 }
 
 // The board as the picture shows it: the open sides of every tile (up,
-// right, down, left), which bulbs are lit, and the cell the cursor's
+// right, down, left), which bulbs are lit, which plugs are live, and the cell the cursor's
 // brackets frame (null when none does).
 export function readBoard(picture) {
   const open = [];
@@ -55,8 +57,12 @@ export function readBoard(picture) {
     }
   }
   const lit = [];
-  for (let r = 0; r < ROWS; r++) lit.push(pixel(picture, BULB_X, BOARD_Y + PITCH * r + 12).every((v) => v >= 250));
-  return { open, lit, cursor };
+  const powered = [];
+  for (let r = 0; r < ROWS; r++) {
+    lit.push(pixel(picture, BULB_X, BOARD_Y + PITCH * r + 12).every((v) => v >= 250));
+    powered.push(coloured(picture, PLUG_X, BOARD_Y + PITCH * r + 12));
+  }
+  return { open, lit, powered, cursor };
 }
 
 // Clockwise quarter turns that give a tile both sides open, or -1.
@@ -99,7 +105,7 @@ export function planCircuit(board) {
     }
     visited.delete(`${c},${r}`);
   };
-  for (let r = 0; r < ROWS; r++) walk(0, r, LEFT, 0);
+  for (let r = ROWS - 1; r >= 0; r--) if (board.powered[r]) walk(0, r, LEFT, 0);
   return best && best.steps.filter((step) => step.turns > 0);
 }
 
@@ -112,8 +118,15 @@ async function pressAndSettle(page, key, region) {
 // Moves the cursor one cell at a time to (c, r).
 async function moveCursorTo(page, c, r) {
   for (let step = 0; step < 20; step++) {
-    const { cursor } = readBoard(await canvasPicture(page));
-    if (!cursor) throw new Error('the cursor is not on the board');
+    // The cursor's brackets hide while tiles vanish and fall.
+    await waitForSteady(page, BOARD);
+    const picture = await canvasPicture(page);
+    const { cursor } = readBoard(picture);
+    if (!cursor) {
+      const file = `${tempDir('sparkwire-board-')}/no-cursor.png`;
+      writePng(picture, file);
+      throw new Error(`the cursor is not on the board (the picture: ${file})`);
+    }
     if (cursor.c === c && cursor.r === r) return;
     const towards = cursor.c < c ? RIGHT : cursor.c > c ? LEFT : cursor.r < r ? DOWN : UP;
     const [dc, dr] = STEP[towards];
@@ -126,18 +139,21 @@ async function moveCursorTo(page, c, r) {
 
 // Plays the Classic game on the page until a bulb is lit, that is until a
 // circuit has closed and scored: in a new player's first game, a record.
-// Turns one tile at a time and looks at the board again after each turn,
-// since a turn may close another circuit and bring new tiles.
-export async function playUntilABulbIsLit(page, { mostTurns = 60 } = {}) {
-  for (let turn = 0; turn <= mostTurns; turn++) {
+// Looks at the board again after each plan, or after a plan that a circuit
+// closed on the way cut short.
+export async function playUntilABulbIsLit(page, { mostPlans = 12 } = {}) {
+  let turns = 0;
+  for (let plans = 0; plans <= mostPlans; plans++) {
     await waitForSteady(page, BOARD);
     const board = readBoard(await canvasPicture(page));
-    if (board.lit.some((lit) => lit)) return turn;
+    if (board.lit.some((lit) => lit)) return turns;
     const plan = planCircuit(board);
     if (!plan?.length) throw new Error(`no circuit can be closed on this board: ${JSON.stringify(board)}`);
-    const { c, r } = plan[0];
-    await moveCursorTo(page, c, r);
-    await pressAndSettle(page, 'Space', cellRect(c, r));
+    for (const { c, r, turns: times } of plan) {
+      await moveCursorTo(page, c, r);
+      for (let time = 0; time < times; time++, turns++) await pressAndSettle(page, ' ', cellRect(c, r));
+      if (readBoard(await canvasPicture(page)).lit.some((lit) => lit)) return turns;
+    }
   }
-  throw new Error(`no bulb was lit after ${mostTurns} turns`);
+  throw new Error(`no bulb was lit after ${mostPlans} plans`);
 }

@@ -4,10 +4,13 @@
 # Debian's Chromium and Firefox ESR, side by side. Argument: the native build
 # tree (its replay tool and run folder give the pictures the page must
 # match). SPARKWIRE_BROWSERS=chromium (or firefox) tries one browser alone.
+# With --bench first, prints what the page costs while it idles instead.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-native_build="$(cd "${1:?usage: run.sh NATIVE_BUILD_DIR}" && pwd)"
+bench=
+if [ "${1:-}" = --bench ]; then bench=1; shift; fi
+native_build="$(cd "${1:?usage: run.sh [--bench] NATIVE_BUILD_DIR}" && pwd)"
 
 for tool in /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/emcc npm; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing: run tools/install-deps.sh" >&2; exit 1; }
@@ -29,4 +32,5 @@ export SPARKWIRE_SITE="$root/build-web/site"
 export SPARKWIRE_REPLAY="$native_build/run/sparkwire-replay"
 export SPARKWIRE_RUN_DIR="$native_build/run"
 cd "$here"
+[ -z "$bench" ] || exec node idle.bench.mjs
 exec node --test --test-reporter=spec page.test.mjs
