@@ -10,8 +10,9 @@ import { differingPixels, HEIGHT, rect, tempDir, WIDTH } from './pictures.mjs';
 const HERE = path.dirname(new URL(import.meta.url).pathname);
 const SERVE = path.join(HERE, '..', '..', 'tools', 'web', 'serve.py');
 
-// How long a picture may take to appear before a test gives up on it.
-export const PICTURE_TIMEOUT_MS = 20000;
+// How long a picture may take to appear before a test gives up on it: long,
+// since the machines that run the suite are often busy.
+export const PICTURE_TIMEOUT_MS = 60000;
 
 // --- the server ---
 
