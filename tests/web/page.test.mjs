@@ -98,7 +98,9 @@ async function scoreBoardValues(page) {
   await holdKey(page, 'ShiftLeft', () => waitForChange(page, before, BOARD, { what: 'the score board' }));
   await waitForSteady(page, RECORD_VALUES);
   const shown = await canvasPicture(page);
-  await holdKey(page, 'ShiftLeft', () => waitForChange(page, shown, BOARD, { what: 'the board again' }));
+  // Closed with Space: a Left Shift still held when the game looks again
+  // would open the board once more.
+  await holdKey(page, SPACE, () => waitForChange(page, shown, BOARD, { what: 'the board again' }));
   return shown;
 }
 
@@ -166,17 +168,16 @@ describe('the page', { concurrency: true }, () => {
           await startGame(page);
           const turns = await playUntilABulbIsLit(page);
           report(`${browserName}: a circuit closed after ${turns} turns`);
-          const board = await scoreBoardValues(page);
           await leaveToTitle(page);
           const file = await scoresFile(page);
           assert.equal(file?.size, 60, 'the game wrote all fifteen records');
           assert.ok(modeRecords(file, CLASSIC)[0] > 0, `a Classic best score is kept: ${JSON.stringify(file)}`);
           assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file');
-          played = { file, board };
-
           await page.reload();
           await waitForTitle(page);
-          assert.deepEqual(await scoresFile(page), played.file, 'the records after a reload');
+          assert.deepEqual(await scoresFile(page), file, 'the records after a reload');
+          await startGame(page);
+          played = { file, board: await scoreBoardValues(page) };
           assert.deepEqual(page.errors, []);
         }, profile);
 
@@ -187,7 +188,7 @@ describe('the page', { concurrency: true }, () => {
           await startGame(page);
           const board = await scoreBoardValues(page);
           assert.deepEqual(differingPixels(board, played.board, { region: RECORD_VALUES }), [],
-                           'the score board shows the records the first game set');
+                           'the score board shows the records the first visit read back');
           assert.deepEqual(page.errors, []);
         }, profile);
       });
