@@ -4,7 +4,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
+
+#include "platform/display_refresh.h"
+#include "platform/idle_clock.h"
+#include "platform/presented_picture.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -14,29 +19,125 @@ namespace {
 
 // --- the real binding -----------------------------------------------------
 
+IdleClock idleClock;
+// Events taken from SDL while the game rested, for the game in their order.
+std::deque<SDL_Event> heldEvents;
+
+void answerQuitRequest();
+
 #ifdef __EMSCRIPTEN__
 // In a web page the game's loops run on the page's own thread, and the page
 // neither paints nor hears a key until they give it back. So every flip
-// yields once, and a run of clock reads with no flip between them is taken
-// for a busy wait: each further read there sleeps a moment. The game's timing
-// is unchanged, since it reads the clock either way.
-constexpr int CLOCK_READS_BEFORE_BUSY_WAIT = 32;
-int clockReadsSinceFlip = 0;
+// yields once, and every clock read of a busy wait sleeps a moment, whatever
+// the reading.
+void nap() { emscripten_sleep(1); }
+constexpr bool NAP_ON_EVERY_READ = true;
+void restAMoment() { emscripten_sleep(100); }
+#else
+// Half a millisecond: a wait sees its millisecond come within that.
+void nap() {
+    struct timespec pause = {0, 500000};
+    nanosleep(&pause, nullptr);
+}
+constexpr bool NAP_ON_EVERY_READ = false;
+// Out of sight, the window is looked at 20 times a second.
+void restAMoment() {
+    struct timespec pause = {0, 50000000};
+    nanosleep(&pause, nullptr);
+}
+#endif
 
-Uint32 realTicks() {
-    if (++clockReadsSinceFlip > CLOCK_READS_BEFORE_BUSY_WAIT) emscripten_sleep(1);
-    return SDL_GetTicks();
+uint32_t rawTicks() { return SDL_GetTicks(); }
+
+#ifndef __EMSCRIPTEN__
+PresentedPicture presentedPicture;
+uint64_t refreshBeatUs = 0;
+
+uint64_t steadyMicroseconds() {
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return uint64_t(now.tv_sec) * 1000000 + uint64_t(now.tv_nsec) / 1000;
 }
 
+void sleepUntilMicroseconds(uint64_t wakeUs) {
+    const uint64_t nowUs = steadyMicroseconds();
+    if (wakeUs <= nowUs) return;
+    const uint64_t pauseUs = wakeUs - nowUs;
+    struct timespec pause = {time_t(pauseUs / 1000000), long(pauseUs % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+}
+
+// The window tells when it is minimized and restored, and when it has lost
+// its picture (uncovered, resized).
+void noteWindowEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_ACTIVEEVENT:
+            if ((event.active.state & SDL_APPACTIVE) != 0) setGameShown(event.active.gain != 0);
+            break;
+        case SDL_VIDEOEXPOSE:
+        case SDL_VIDEORESIZE: forgetPresentedPicture(presentedPicture); break;
+        default: break;
+    }
+}
+#endif
+
+// While the game is out of sight, the program sleeps here, taking the
+// window's events aside until one says it is shown again.
+void restWhileHidden() {
+    while (idleClock.hidden) {
+        answerQuitRequest();
+        restAMoment();
+        SDL_Event event;
+        while (idleClock.hidden && SDL_PollEvent(&event)) {
+            heldEvents.push_back(event);
+#ifndef __EMSCRIPTEN__
+            noteWindowEvent(event);
+#endif
+        }
+    }
+}
+
+Uint32 realTicks() {
+    restWhileHidden();
+    return readIdleClock(idleClock, ClockSource{rawTicks, nap, NAP_ON_EVERY_READ});
+}
+
+int realPollEvent(SDL_Event* event) {
+    restWhileHidden();
+    if (!heldEvents.empty()) {
+        if (event != nullptr) {
+            *event = heldEvents.front();
+            heldEvents.pop_front();
+        }
+        return 1;
+    }
+    const int got = SDL_PollEvent(event);
+#ifndef __EMSCRIPTEN__
+    if (got != 0 && event != nullptr) noteWindowEvent(*event);
+#endif
+    return got;
+}
+
+#ifdef __EMSCRIPTEN__
 void realFlip(SDL_Surface* screen) {
+    restWhileHidden();
     SDL_Flip(screen);
-    clockReadsSinceFlip = 0;
+    noteFrame(idleClock);
     emscripten_sleep(0);
 }
 #else
-Uint32 realTicks() { return SDL_GetTicks(); }
-
-void realFlip(SDL_Surface* screen) { SDL_Flip(screen); }
+void realFlip(SDL_Surface* screen) {
+    restWhileHidden();
+    noteFrame(idleClock);
+    if (pictureNeedsPresenting(presentedPicture, screen)) {
+        SDL_Flip(screen);
+        // In step with the display, a present ends at a refresh.
+        refreshBeatUs = steadyMicroseconds();
+        return;
+    }
+    sleepUntilMicroseconds(
+        nextRefreshUs(steadyMicroseconds(), refreshBeatUs, displayRefreshPeriodUs()));
+}
 #endif
 
 // --- the virtual binding --------------------------------------------------
@@ -117,7 +218,7 @@ Uint32 platformTicks() {
 
 int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();
-    if (!virt.active) return SDL_PollEvent(event);
+    if (!virt.active) return realPollEvent(event);
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
     if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
     if (event != nullptr) *event = virt.events.front().event;
@@ -132,6 +233,35 @@ void platformFlip(SDL_Surface* screen) {
     }
     recordFrame(screen);
 }
+
+void setGameShown(bool shown) {
+    if (shown == !idleClock.hidden) return;
+#ifndef __EMSCRIPTEN__
+    // Sound stops and resumes mid-note with the clock.
+    static bool soundPausedHere = false;
+#endif
+    if (shown) {
+        showClock(idleClock, SDL_GetTicks());
+#ifndef __EMSCRIPTEN__
+        forgetPresentedPicture(presentedPicture);
+        if (soundPausedHere) SDL_PauseAudio(0);
+        soundPausedHere = false;
+#endif
+    } else {
+        hideClock(idleClock, SDL_GetTicks());
+#ifndef __EMSCRIPTEN__
+        soundPausedHere = SDL_GetAudioStatus() == SDL_AUDIO_PLAYING;
+        if (soundPausedHere) SDL_PauseAudio(1);
+#endif
+    }
+}
+
+bool gameShown() { return !idleClock.hidden; }
+
+#ifdef __EMSCRIPTEN__
+// For the page: 0 when it is hidden, 1 when it is seen again.
+extern "C" EMSCRIPTEN_KEEPALIVE void sparkwireSetShown(int shown) { setGameShown(shown != 0); }
+#endif
 
 bool displayDrawsNowhere() {
     if (virt.active) return false;

@@ -19,6 +19,15 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
+// The game goes out of sight (a minimized window, a page in a background tab)
+// or comes back. While it is out of sight its clock stands still, its sound
+// is paused and the program sleeps in its next call to the seam until it is
+// shown again; it then carries on exactly where it was. A desktop window's
+// minimizing and restoring call this by themselves; a web page calls it from
+// its visibility (the exported sparkwireSetShown).
+void setGameShown(bool shown);
+bool gameShown();
+
 // True when the player chose no video driver and the only one that opened
 // draws nowhere: the game would run unseen, with no window to stop it from.
 // The virtual binding runs unseen on purpose and never says so.

@@ -1,0 +1,8 @@
+#pragma once
+// How often the display shows a new picture, in microseconds between
+// refreshes: asked of SDL 2 under the compatibility layer, else the common
+// 60 Hz. Asked once; the window must be open.
+
+#include <cstdint>
+
+uint64_t displayRefreshPeriodUs();
