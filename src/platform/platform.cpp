@@ -40,9 +40,11 @@ void nap() {
     nanosleep(&pause, nullptr);
 }
 constexpr bool NAP_ON_EVERY_READ = false;
-// Out of sight, the window is looked at 20 times a second.
+// Out of sight, the window is looked at ten times a second: shown again, it
+// has its picture back within a tenth of a second, and the program wakes
+// seldom enough to cost next to nothing.
 void restAMoment() {
-    struct timespec pause = {0, 50000000};
+    struct timespec pause = {0, 100000000};
     nanosleep(&pause, nullptr);
 }
 #endif
