@@ -132,6 +132,24 @@ TEST_F(IdleClockTest, TimeHiddenAcrossTheTickCountsWrapIsTakenOutToo) {
     EXPECT_EQ(readIdleClock(clock, DESKTOP), nearWrap + 10);
 }
 
+TEST_F(IdleClockTest, AWaitWithAKnownEndSleepsToAMillisecondShortOfIt) {
+    const struct {
+        uint32_t rawNow, tick, expectMs;
+    } cases[] = {
+        {1000, 1121, 120},         // the score board's next look at the keys
+        {1000, 1002, 1}, {1000, 1001, 0}, {1000, 1000, 0},
+        {1000, 999, 0},            // already due
+        {0xFFFFFFF0u, 0x10, 31},   // across the wrap
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sleepableMsBefore(clock, c.rawNow, c.tick), c.expectMs)
+            << "now " << c.rawNow << ", tick " << c.tick;
+    hideClock(clock, 1000);
+    EXPECT_EQ(sleepableMsBefore(clock, 1000, 2000), 0u) << "hidden";
+    showClock(clock, 5000);  // 4 s out of sight: the game's 2000 is raw 6000
+    EXPECT_EQ(sleepableMsBefore(clock, 5000, 2000), 999u);
+}
+
 // --- the presented picture ------------------------------------------------
 
 constexpr int W = 320;

@@ -37,7 +37,10 @@ void holdUntilClosed(const Button* closers, int count) {
     Uint32 drainElapsed = entryTicks - game.energyTicks;
     Uint32 lastPoll = entryTicks;
     for (;;) {
-        if (!ticksPassed(platformTicks(), lastPoll, MODAL_POLL_MS)) continue;
+        if (!ticksPassed(platformTicks(), lastPoll, MODAL_POLL_MS)) {
+            platformIdleUntil(lastPoll + MODAL_POLL_MS + 1);  // nothing to do until then
+            continue;
+        }
         pollInput();
         if (anyHeld(closers, count)) break;
         lastPoll = platformTicks();

@@ -27,6 +27,12 @@ uint32_t readIdleClock(IdleClock& clock, const ClockSource& source) {
     return now;
 }
 
+uint32_t sleepableMsBefore(const IdleClock& clock, uint32_t rawNow, uint32_t tick) {
+    if (clock.hidden) return 0;
+    const int32_t ahead = int32_t(tick - gameTime(clock, rawNow));
+    return ahead > 1 ? uint32_t(ahead - 1) : 0;
+}
+
 void noteFrame(IdleClock& clock) { clock.readsSinceFrame = 0; }
 
 void hideClock(IdleClock& clock, uint32_t rawNow) {

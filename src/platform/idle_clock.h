@@ -39,6 +39,12 @@ struct ClockSource {
 // The game's time now, napping first if the game is only waiting.
 uint32_t readIdleClock(IdleClock& clock, const ClockSource& source);
 
+// How long, in whole milliseconds, the game could sleep from raw time rawNow
+// and still read its clock before it reaches tick: one millisecond short of
+// it, so that the wait's last millisecond is seen as closely as any other.
+// 0 when tick is due within that, past, or the game is hidden.
+uint32_t sleepableMsBefore(const IdleClock& clock, uint32_t rawNow, uint32_t tick);
+
 // A frame was shown (or its showing skipped): the game is not just waiting.
 void noteFrame(IdleClock& clock);
 

@@ -236,6 +236,18 @@ void platformFlip(SDL_Surface* screen) {
     recordFrame(screen);
 }
 
+void platformIdleUntil(Uint32 tick) {
+    if (virt.active) return;
+    const uint32_t ms = sleepableMsBefore(idleClock, SDL_GetTicks(), tick);
+    if (ms == 0) return;
+#ifdef __EMSCRIPTEN__
+    emscripten_sleep(ms);
+#else
+    struct timespec pause = {time_t(ms / 1000), long(ms % 1000) * 1000000};
+    nanosleep(&pause, nullptr);
+#endif
+}
+
 void setGameShown(bool shown) {
     if (shown == !idleClock.hidden) return;
 #ifndef __EMSCRIPTEN__

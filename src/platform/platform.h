@@ -19,6 +19,11 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
+// The caller will look at nothing before the clock reads tick: on a real
+// display the program may sleep until just before then. The virtual binding
+// ignores it, so that a run's clock reads, and so its timing, stay the same.
+void platformIdleUntil(Uint32 tick);
+
 // The game goes out of sight (a minimized window, a page in a background tab)
 // or comes back. While it is out of sight its clock stands still, its sound
 // is paused and the program sleeps in its next call to the seam until it is
