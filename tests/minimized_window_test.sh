@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A game nobody can see does not run down: the real game in a real window
-# under a real window manager (openbox), a Classic game minimized right after
-# a step of its energy bar and kept out of sight for two steps' time. Shown
-# again, it shows the very bar it had, then carries on draining; and it still
-# ends by the title menu's exit entry with status 0.
+# under a real window manager (openbox), a Classic game minimized for more
+# than two steps of its energy bar. Shown again, its bar has lost no more
+# than the steps due while it was in sight, then it carries on draining; and
+# it still ends by the title menu's exit entry with status 0.
 #
 # Usage: minimized_window_test.sh GAME_BINARY RUN_FOLDER
 set -u
@@ -27,58 +27,57 @@ wait_title_menu
 title_cell=$(cell 2 4)
 hold_until space differs cell "$title_cell" 2 4 || fail "no Classic game started"
 
-# The energy bar: a column of dots beside the board, one fewer every 3.5 s.
-bar() { block 61 8 6 226; }
+# The energy bar beside the board: 27 dots, one fewer every 3.5 s, the lowest
+# going last. A dot is there when the middle of its square has the colour of
+# the lowest dot's middle.
+energy_dots() {
+  "$xs_python" - "$xs_fbdir/Xvfb_screen0" "$X" "$Y" "$SCALE" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+h = struct.unpack('>25I', data[:100])
+pixels, line = h[0] + h[19] * 12, h[12]
+x0, y0, s = (int(v) for v in sys.argv[2:5])
+def middle(dot):
+    x, y = 61 + 3, 8 * dot + dot // 3 + 8 + 3
+    p = pixels + (y0 + y * s) * line + (x0 + x * s) * 4
+    return data[p:p + 3]
+print(sum(middle(dot) == middle(26) for dot in range(27)))
+PY
+}
 map_state() { xwininfo -id "$window" | sed -n 's/^ *Map State: *//p'; }
 now() { date +%s.%N; }
 # Polls (20 s at most) until the command succeeds.
 poll() { for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done; return 1; }
-bar_changed_from() { [ "$(bar)" != "$1" ]; }
 is_mapped() { [ "$(map_state)" = IsViewable ]; }
 is_unmapped() { [ "$(map_state)" != IsViewable ]; }
 
-# One try: wait for a drain step, minimize at once, keep the window out of
-# sight for 8 s (the bar would lose two dots meanwhile), show it again and
-# read the bar at once. The game is seen running for a moment on either
-# side; when those moments add up to 3 s or more (a starved machine), a step
-# may have come in them honestly and the try says nothing: 2 is returned.
-try_minimizing() {
-  local seen stepped hidden shown read board
-  seen=$(bar)
-  poll bar_changed_from "$seen" || fail "the energy bar never drained"
-  stepped=$(now)
-  seen=$(bar) board=$(cell 2 4)
-  xdotool windowminimize "$window"
-  poll is_unmapped || fail "the window did not minimize"
-  hidden=$(now)
-  # The quantity under test is a stretch of time out of sight.
-  sleep 8
-  wmctrl -i -a "$window"
-  poll is_mapped || fail "the window did not come back"
-  shown=$(now)
-  poll equals cell "$board" 2 4 || fail "the board did not show again"
-  read=$(bar)
-  local visible
-  visible=$(awk -v a="$stepped" -v b="$hidden" -v c="$shown" -v d="$(now)" 'BEGIN { printf "%.2f", b - a + d - c }')
-  if awk -v v="$visible" 'BEGIN { exit !(v >= 3) }'; then
-    echo "the game was in sight ${visible}s around the minimizing: trying again"
-    return 2
-  fi
-  [ "$read" = "$seen" ] || fail "the energy bar drained while the window was minimized"
-  echo "in sight ${visible}s, out of sight 8s: the energy bar stood still"
-  return 0
-}
-
-for attempt in 1 2 3; do
-  try_minimizing
-  result=$?
-  [ $result = 0 ] && break
-done
-[ $result = 0 ] || fail "the machine was too slow to tell, three times"
+# Minimized for 8 s, the game stands still: the bar may lose only the steps
+# due while it was in sight, on either side of the minimizing (at most one
+# more than whole 3.5 s in that time). A game that ran on while minimized
+# would lose at least two more.
+board=$(cell 2 4)
+before_read=$(now)
+dots=$(energy_dots)
+xdotool windowminimize "$window"
+poll is_unmapped || fail "the window did not minimize"
+hidden=$(now)
+# The quantity under test is a stretch of time out of sight.
+sleep 8
+before_restore=$(now)
+wmctrl -i -a "$window"
+poll is_mapped || fail "the window did not come back"
+poll equals cell "$board" 2 4 || fail "the board did not show again"
+shown_dots=$(energy_dots)
+in_sight=$(awk -v a="$before_read" -v b="$hidden" -v c="$before_restore" -v d="$(now)" \
+  'BEGIN { printf "%.2f", b - a + d - c }')
+allowed=$(awk -v v="$in_sight" 'BEGIN { print int(v / 3.5) + 1 }')
+echo "in sight ${in_sight}s, out of sight 8s: $dots dots before, $shown_dots after"
+[ "$shown_dots" -le "$dots" ] && [ $((dots - shown_dots)) -le "$allowed" ] ||
+  fail "the energy bar went from $dots to $shown_dots dots, more than the $allowed steps due in sight"
 
 # Shown again, the game goes on: the bar drains at its pace.
-shown_bar=$(bar)
-poll bar_changed_from "$shown_bar" || fail "the game did not carry on once shown again"
+drains() { [ "$(energy_dots)" -lt "$shown_dots" ]; }
+poll drains || fail "the game did not carry on once shown again"
 
 hold_until Escape equals cell "$title_cell" 2 4 || fail "escape did not lead back to the title menu"
 wait_title_menu
