@@ -4,12 +4,16 @@
 Runs each program given on the command line in turn on one X display (Xvfb
 with a window manager, started by idle_bench.sh) and prints a table:
 
-  - exec to first picture: seconds from starting the command until the
-    window on screen first shows the picture it settles on (median of runs);
   - CPU, % of one core, of the program and the X server together, left alone
     at its first screen, in a game, and minimized (median of windows);
   - pictures presented per second on its window, counted by the X server's
-    damage reports: every present reaches the window as one drawing request.
+    damage reports: every present reaches the window as one drawing request
+    (a minimized window is unmapped and draws nowhere: 0 there says nothing,
+    the CPU figure does);
+  - exec to first picture: seconds from starting the command until its
+    window on screen first shows a picture, not a blank (median of runs),
+    and the processor time spent by then (the program and the helpers it
+    ran), which a busy machine stretches less than the wall time.
 
 Usage: idle_bench.py FRAMEBUFFER_FILE XVFB_PID NAME=COMMAND [NAME=COMMAND ...]
 A NAME ending in "+start" means that a Space press leaves the first screen
@@ -135,10 +139,12 @@ def inside(window):
             int(info["Width"]), int(info["Height"]))
 
 
-def cpu_ticks(pid):
+def cpu_ticks(pid, children=False):
+    """User and system time of all the process's threads, and with children
+    also of the programs it started and waited for (a launcher's helpers)."""
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])  # user and system time, all threads
+    return sum(int(f) for f in fields[11:15 if children else 13])
 
 
 class Program:
@@ -201,7 +207,7 @@ def time_to_first_picture(program, screen):
     rect = inside(program.window())
     settled_picture(screen, rect)
     program.stop()
-    times = []
+    times, cpu = [], []
     for _ in range(STARTS):
         time.sleep(0.5)
         started = program.start()
@@ -210,8 +216,9 @@ def time_to_first_picture(program, screen):
                 sys.exit(f"idle_bench: {program.name} never showed its picture again")
             time.sleep(0.001)
         times.append(time.monotonic() - started)
+        cpu.append(cpu_ticks(program.process.pid, children=True) / TICKS)
         program.stop()
-    return statistics.median(times)
+    return statistics.median(times), statistics.median(cpu)
 
 
 def measure(program, damage, xserver):
@@ -283,7 +290,8 @@ def main():
         ("presents per second at the first screen", lambda f: cell(f["title"] and f["title"][1], "{:.1f}")),
         ("presents per second in a game left alone", lambda f: cell(f["game"][1], "{:.1f}")),
         ("presents per second minimized", lambda f: cell(f["minimized"][1], "{:.1f}")),
-        ("exec to first picture, s", lambda f: cell(f["first picture"], "{:.2f}")),
+        ("exec to first picture, s", lambda f: cell(f["first picture"][0], "{:.2f}")),
+        ("CPU time to first picture, s", lambda f: cell(f["first picture"][1], "{:.2f}")),
     ]
     print(f"(CPU: program + X server, median of {WINDOWS} x {SECONDS:g} s; "
           f"first picture: median of {STARTS} starts)")
