@@ -237,12 +237,13 @@ void platformFlip(SDL_Surface* screen) {
 }
 
 void platformIdleUntil(Uint32 tick) {
+#ifdef __EMSCRIPTEN__
+    // A web page already sleeps at every read of a wait.
+    (void)tick;
+#else
     if (virt.active) return;
     const uint32_t ms = sleepableMsBefore(idleClock, SDL_GetTicks(), tick);
     if (ms == 0) return;
-#ifdef __EMSCRIPTEN__
-    emscripten_sleep(ms);
-#else
     struct timespec pause = {time_t(ms / 1000), long(ms % 1000) * 1000000};
     nanosleep(&pause, nullptr);
 #endif
