@@ -6,6 +6,8 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/pads.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -56,6 +58,7 @@ struct VirtualPlatform {
     bool keepFrames = true;
     ClockWatcher watcher = nullptr;
     PollWatcher pollWatcher = nullptr;
+    bool realEvents = false;
 };
 
 VirtualPlatform virt;
@@ -78,6 +81,8 @@ void resetVirtual(uint32_t stepMicroseconds) {
     virt.events.clear();
     virt.frames = 0;
     virt.keepFrames = true;
+    virt.realEvents = false;
+    resetVirtualPadLayouts();
     if (virt.lastFrame != nullptr) SDL_FreeSurface(virt.lastFrame);
     virt.lastFrame = nullptr;
 }
@@ -104,6 +109,15 @@ void recordFrame(SDL_Surface* screen) {
     SDL_UnlockSurface(screen);
 }
 
+// SDL's queue, and word of pads that came or went.
+int realPollEvent(SDL_Event* event) {
+    if (event != nullptr && padConnectionsChanged()) {
+        makePadConnectionsEvent(event);
+        return 1;
+    }
+    return SDL_PollEvent(event);
+}
+
 }  // namespace
 
 Uint32 platformTicks() {
@@ -117,9 +131,10 @@ Uint32 platformTicks() {
 
 int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();
-    if (!virt.active) return SDL_PollEvent(event);
+    if (!virt.active) return realPollEvent(event);
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
-    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
+    if (virt.events.empty() || virt.events.front().atMs > virtualNow())
+        return virt.realEvents ? realPollEvent(event) : 0;
     if (event != nullptr) *event = virt.events.front().event;
     virt.events.pop_front();
     return 1;
@@ -170,6 +185,10 @@ void useRealPlatform() {
 }
 
 bool platformIsVirtual() { return virt.active; }
+
+void letRealEventsThrough(bool on) { virt.realEvents = on; }
+
+bool virtualPassesRealEvents() { return virt.active && virt.realEvents; }
 
 Uint32 virtualNow() { return Uint32(virt.nowMicroseconds / 1000); }
 
