@@ -75,7 +75,7 @@ set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
   ${WEB_SOUNDS})
 
 # --- the page ---
-set(PAGE_FILES index.html page.js)
+set(PAGE_FILES index.html page.js loading.js manifest.webmanifest)
 set(SITE_PAGE_FILES)
 foreach(file ${PAGE_FILES})
   add_custom_command(
@@ -89,4 +89,25 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/font-licence.txt
           ${SITE_DIR}/font-licence.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/font-licence.txt)
+# The icons, drawn by the native build's art generator, compressed for the network.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(size 32 192 512)
+  add_custom_command(
+    OUTPUT ${SITE_DIR}/icon-${size}.png
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/compress_png.py
+            ${NATIVE_GENERATED}/web-icons/icon-${size}.png ${SITE_DIR}/icon-${size}.png
+    DEPENDS ${NATIVE_GENERATED}/web-icons/icon-${size}.png ${CMAKE_SOURCE_DIR}/tools/web/compress_png.py)
+  list(APPEND SITE_PAGE_FILES ${SITE_DIR}/icon-${size}.png)
+endforeach()
 add_custom_target(page ALL DEPENDS ${SITE_PAGE_FILES} ${SITE_DIR}/font-licence.txt)
+
+# --- the list of the page's files, and the service worker that keeps them ---
+add_custom_command(
+  OUTPUT ${SITE_DIR}/files.json ${SITE_DIR}/sw.js
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/site_files.py ${SITE_DIR}
+          ${WEB_SOURCE}/service-worker.js
+  DEPENDS sparkwire page ${SITE_PAGE_FILES} ${SITE_DIR}/font-licence.txt ${SITE_DIR}/sparkwire.wasm
+          ${SITE_DIR}/sparkwire.data ${SITE_DIR}/sparkwire.js ${WEB_SOURCE}/service-worker.js
+          ${CMAKE_SOURCE_DIR}/tools/web/site_files.py
+  COMMENT "Listing the page's files for its loading bar and its service worker")
+add_custom_target(site-files ALL DEPENDS ${SITE_DIR}/files.json ${SITE_DIR}/sw.js)
