@@ -22,4 +22,5 @@ if(SPARKWIRE_TESTS AND NOT SPARKWIRE_SANITIZE)
   add_test(NAME web_browser
     COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(web_browser PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+  add_test(NAME web_emscripten_fence COMMAND ${CMAKE_SOURCE_DIR}/tests/web/fence_test.sh)
 endif()

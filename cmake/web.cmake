@@ -5,6 +5,40 @@
 # in src/platform/, in the shims for the browser's SDL (web/shims/) and in the
 # page (web/).
 
+# --- the emscripten the shims were made for ---
+# The shims (web/shims/*.js) and the page's run-time scripts replace some of
+# the browser SDL's functions and reach into emscripten's own JavaScript
+# libraries, whose insides may change in any release. Every internal they
+# touch, by file:
+#   mixer.js     LibraryManager.library.Mix_PlayChannel and its __deps (the
+#                browser mixer's own function, kept and called); the alias of
+#                Mix_PlayChannelTimed to Mix_PlayChannel (the game's calls reach
+#                the shim through it); SDL.audioContext, SDL.allocateChannels,
+#                SDL.mixerFrequency, SDL.mixerFormat, SDL.mixerNumChannels,
+#                SDL.mixerChunkSize; _Mix_HaltChannel
+#   text.js      SDL.fonts, SDL.makeSurface, SDL.surfaces[n].ctx,
+#                Asyncify.handleAsync, PATH_FS.resolve, FS.readFile
+#   video.js     Browser.createContext (wrapped), SDL.surfaces[n].ctx, .width
+#                and .height, _SDL_ConvertSurface
+#   web/run-folder.js   FS (mkdir, mount, symlink, chdir, stat, chmod, syncfs),
+#                IDBFS, addRunDependency and removeRunDependency in preRun
+#   web/loading.js      Module.instantiateWasm and Module.getPreloadedPackage
+#                (documented hooks), the file packager's single data file
+#   tests/web/   SDL.audioContext and SDL.audios, FS.readFile, FS.stat
+# They were made and tried with one version of emscripten, Debian's; another
+# is refused here rather than left to break in a player's browser. To move
+# on: check each item above against the new version's src/library_*.js, run
+# the browser test, and raise the version below.
+set(WEB_SHIMS_EMSCRIPTEN_VERSION 3.1.6)
+if(NOT EMSCRIPTEN_VERSION VERSION_EQUAL WEB_SHIMS_EMSCRIPTEN_VERSION)
+  message(FATAL_ERROR
+    "The browser version's shims were made for emscripten ${WEB_SHIMS_EMSCRIPTEN_VERSION}, "
+    "and this is emscripten ${EMSCRIPTEN_VERSION}. They reach into emscripten's own libraries, "
+    "which change between versions: install Debian's emscripten ${WEB_SHIMS_EMSCRIPTEN_VERSION} "
+    "(tools/install-deps.sh --web), or check the internals listed at the head of "
+    "cmake/web.cmake against this version and raise WEB_SHIMS_EMSCRIPTEN_VERSION there.")
+endif()
+
 set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "Native build tree whose generated pictures and sounds the web build uses")
 set(NATIVE_GENERATED ${SPARKWIRE_NATIVE_BUILD}/generated)

@@ -25,9 +25,20 @@ namespace {
 constexpr int CLOCK_READS_BEFORE_BUSY_WAIT = 32;
 int clockReadsSinceFlip = 0;
 
+// The browser SDL counts its ticks from each SDL_Init, and the game reads the
+// clock before it starts SDL and then starts it twice (video, then audio):
+// here the count starts at the first read and only goes forward, as the
+// desktop SDL's does.
+Uint32 browserTicks() {
+    static double startMs = -1.0;
+    const double nowMs = emscripten_get_now();
+    if (startMs < 0.0) startMs = nowMs;
+    return static_cast<Uint32>(nowMs - startMs);
+}
+
 Uint32 realTicks() {
     if (++clockReadsSinceFlip > CLOCK_READS_BEFORE_BUSY_WAIT) emscripten_sleep(1);
-    return SDL_GetTicks();
+    return browserTicks();
 }
 
 void realFlip(SDL_Surface* screen) {
