@@ -19,7 +19,7 @@ export const PICTURE_TIMEOUT_MS = 60000;
 // Starts tools/web/serve.py on a free loopback port, or on `port` (at a slow
 // link's pace when kbitPerS is given); resolves with its address and a stop function
 // once it prints the address.
-export function startServer(site, { serve = SERVE, kbitPerS = 0, port = 0, timeoutMs = 10000 } = {}) {
+export function startServer(site, { serve = SERVE, kbitPerS = 0, port = 0, timeoutMs = 30000 } = {}) {
   return new Promise((resolve, reject) => {
     const args = [serve, site, '--port', String(port)];
     if (kbitPerS) args.push('--kbit-per-s', String(kbitPerS));
