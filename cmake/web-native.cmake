@@ -1,14 +1,26 @@
-# What the browser version takes from a native build: the pictures and the
-# sounds, made by this build's generators (tools/web/build.sh builds this
-# target before the web build). And the browser version's test, which builds
-# it and plays it in Debian's Chromium; not in the sanitizer build, since the
-# page is the same there.
+# What the browser version takes from a native build: the pictures, the
+# sounds and the page's icons, made by this build's generators
+# (tools/web/build.sh builds this target before the web build). And the
+# browser version's test, which builds it and plays it in Debian's Chromium
+# and Firefox ESR; not in the sanitizer build, since the page is the same there.
+set(WEB_ICON_FILES)
+foreach(size 32 192 512)
+  list(APPEND WEB_ICON_FILES ${GENERATED_DIR}/web-icons/icon-${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${WEB_ICON_FILES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GENERATED_DIR}/web-icons
+  COMMAND sparkwire-artgen --web-icons ${GENERATED_DIR}/web-icons
+  DEPENDS sparkwire-artgen
+  COMMENT "Drawing the web page's icons")
 add_custom_target(web-inputs
   DEPENDS ${GENERATED_DIR}/embedded_images.cpp ${GENERATED_DIR}/embedded_icon.cpp ${SOUND_FILES}
-  COMMENT "Pictures and sounds for the browser version")
+          ${WEB_ICON_FILES}
+  COMMENT "Pictures, sounds and icons for the browser version")
 
 if(SPARKWIRE_TESTS AND NOT SPARKWIRE_SANITIZE)
   add_test(NAME web_browser
     COMMAND ${CMAKE_SOURCE_DIR}/tests/web/run.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(web_browser PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+  add_test(NAME web_emscripten_fence COMMAND ${CMAKE_SOURCE_DIR}/tests/web/fence_test.sh)
 endif()

@@ -5,6 +5,40 @@
 # in src/platform/, in the shims for the browser's SDL (web/shims/) and in the
 # page (web/).
 
+# --- the emscripten the shims were made for ---
+# The shims (web/shims/*.js) and the page's run-time scripts replace some of
+# the browser SDL's functions and reach into emscripten's own JavaScript
+# libraries, whose insides may change in any release. Every internal they
+# touch, by file:
+#   mixer.js     LibraryManager.library.Mix_PlayChannel and its __deps (the
+#                browser mixer's own function, kept and called); the alias of
+#                Mix_PlayChannelTimed to Mix_PlayChannel (the game's calls reach
+#                the shim through it); SDL.audioContext, SDL.allocateChannels,
+#                SDL.mixerFrequency, SDL.mixerFormat, SDL.mixerNumChannels,
+#                SDL.mixerChunkSize; _Mix_HaltChannel
+#   text.js      SDL.fonts, SDL.makeSurface, SDL.surfaces[n].ctx,
+#                Asyncify.handleAsync, PATH_FS.resolve, FS.readFile
+#   video.js     Browser.createContext (wrapped), SDL.surfaces[n].ctx, .width
+#                and .height, _SDL_ConvertSurface
+#   web/run-folder.js   FS (mkdir, mount, symlink, chdir, stat, chmod, syncfs),
+#                IDBFS, addRunDependency and removeRunDependency in preRun
+#   web/loading.js      Module.instantiateWasm and Module.getPreloadedPackage
+#                (documented hooks), the file packager's single data file
+#   tests/web/   SDL.audioContext and SDL.audios, FS.readFile, FS.stat
+# They were made and tried with one version of emscripten, Debian's; another
+# is refused here rather than left to break in a player's browser. To move
+# on: check each item above against the new version's src/library_*.js, run
+# the browser test, and raise the version below.
+set(WEB_SHIMS_EMSCRIPTEN_VERSION 3.1.6)
+if(NOT EMSCRIPTEN_VERSION VERSION_EQUAL WEB_SHIMS_EMSCRIPTEN_VERSION)
+  message(FATAL_ERROR
+    "The browser version's shims were made for emscripten ${WEB_SHIMS_EMSCRIPTEN_VERSION}, "
+    "and this is emscripten ${EMSCRIPTEN_VERSION}. They reach into emscripten's own libraries, "
+    "which change between versions: install Debian's emscripten ${WEB_SHIMS_EMSCRIPTEN_VERSION} "
+    "(tools/install-deps.sh --web), or check the internals listed at the head of "
+    "cmake/web.cmake against this version and raise WEB_SHIMS_EMSCRIPTEN_VERSION there.")
+endif()
+
 set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "Native build tree whose generated pictures and sounds the web build uses")
 set(NATIVE_GENERATED ${SPARKWIRE_NATIVE_BUILD}/generated)
@@ -75,7 +109,7 @@ set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
   ${WEB_SOUNDS})
 
 # --- the page ---
-set(PAGE_FILES index.html page.js)
+set(PAGE_FILES index.html page.js loading.js manifest.webmanifest)
 set(SITE_PAGE_FILES)
 foreach(file ${PAGE_FILES})
   add_custom_command(
@@ -89,4 +123,25 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/font-licence.txt
           ${SITE_DIR}/font-licence.txt
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/font-licence.txt)
+# The icons, drawn by the native build's art generator, compressed for the network.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+foreach(size 32 192 512)
+  add_custom_command(
+    OUTPUT ${SITE_DIR}/icon-${size}.png
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/compress_png.py
+            ${NATIVE_GENERATED}/web-icons/icon-${size}.png ${SITE_DIR}/icon-${size}.png
+    DEPENDS ${NATIVE_GENERATED}/web-icons/icon-${size}.png ${CMAKE_SOURCE_DIR}/tools/web/compress_png.py)
+  list(APPEND SITE_PAGE_FILES ${SITE_DIR}/icon-${size}.png)
+endforeach()
 add_custom_target(page ALL DEPENDS ${SITE_PAGE_FILES} ${SITE_DIR}/font-licence.txt)
+
+# --- the list of the page's files, and the service worker that keeps them ---
+add_custom_command(
+  OUTPUT ${SITE_DIR}/files.json ${SITE_DIR}/sw.js
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/web/site_files.py ${SITE_DIR}
+          ${WEB_SOURCE}/service-worker.js
+  DEPENDS sparkwire page ${SITE_PAGE_FILES} ${SITE_DIR}/font-licence.txt ${SITE_DIR}/sparkwire.wasm
+          ${SITE_DIR}/sparkwire.data ${SITE_DIR}/sparkwire.js ${WEB_SOURCE}/service-worker.js
+          ${CMAKE_SOURCE_DIR}/tools/web/site_files.py
+  COMMENT "Listing the page's files for its loading bar and its service worker")
+add_custom_target(site-files ALL DEPENDS ${SITE_DIR}/files.json ${SITE_DIR}/sw.js)

@@ -79,6 +79,48 @@ TEST(ReplayTool, TheStepSetsHowFastTheClockRuns) {
     EXPECT_LT(run.states[0].value("frames") * 3, normal.states[0].value("frames"));
 }
 
+// A session played with a standard pad's controls by name, and the same
+// session with the keys and console buttons in their places: start Classic,
+// move right and down (the d-pad, the stick), music off, volume down, leave
+// the game and the program.
+std::string padOrKeysSession(bool pad) {
+    struct Step {
+        Uint32 t;
+        const char* verb;
+        const char* padControl;
+        const char* key;
+    };
+    const Step steps[] = {
+        {300, "down", "PAD_A", "SPACE"},           {400, "up", "PAD_A", "SPACE"},
+        {900, "state", "", ""},                    {1000, "down", "PAD_RIGHT", "RIGHT"},
+        {1130, "up", "PAD_RIGHT", "RIGHT"},        {1200, "down", "PAD_STICK_DOWN", "DOWN"},
+        {1330, "up", "PAD_STICK_DOWN", "DOWN"},    {1400, "down", "PAD_LB", "JOY10"},
+        {1530, "up", "PAD_LB", "JOY10"},           {1600, "down", "PAD_LT", "RALT"},
+        {1620, "up", "PAD_LT", "RALT"},            {1700, "state", "", ""},
+        {2000, "down", "PAD_Y", "ESCAPE"},         {2100, "up", "PAD_Y", "ESCAPE"},
+        {3000, "down", "PAD_UP", "UP"},            {3100, "up", "PAD_UP", "UP"},
+        {3300, "down", "PAD_A", "SPACE"},          {3400, "up", "PAD_A", "SPACE"},
+    };
+    std::string script;
+    for (const Step& step : steps)
+        script += std::to_string(step.t) + " " + step.verb + " " +
+                  (pad ? step.padControl : step.key) + "\n";
+    return script;
+}
+
+TEST(ReplayTool, AStandardPadsControlsByNamePlayAsTheirKeysDo) {
+    ReplayRun pad = runReplay(padOrKeysSession(true));
+    ReplayRun keys = runReplay(padOrKeysSession(false));
+    ASSERT_EQ(pad.status, 0) << pad.errors;
+    ASSERT_EQ(keys.status, 0) << keys.errors;
+    ASSERT_EQ(pad.states.size(), 3u);
+    EXPECT_EQ(pad.states[1].value("cursorColumn"), 1);
+    EXPECT_EQ(pad.states[1].value("cursorRow"), 1);
+    EXPECT_EQ(pad.states[1].value("musicOn"), 0);
+    EXPECT_LT(pad.states[1].value("volume"), 128);
+    EXPECT_EQ(readFile(pad.file("script.txt.stdout")), readFile(keys.file("script.txt.stdout")));
+}
+
 TEST(StartUp, RecordsAreReadBeforeAnythingElse) {
     std::string scores(60, '\0');
     scores[0] = char(0xD2);
@@ -125,6 +167,8 @@ const BadScript BAD_SCRIPTS[] = {
     {"0 state\n10 jump UP\n", 2, "unknown command 'jump'"},
     {"# keys\n\n5 down KEY_THAT_IS_NOT\n", 3, "unknown key 'KEY_THAT_IS_NOT'"},
     {"5 down JOY256\n", 1, "unknown key 'JOY256'"},
+    {"5 down PAD_Z\n", 1, "unknown key 'PAD_Z'"},
+    {"5 up PAD_a\n", 1, "unknown key 'PAD_a'"},
     {"10 state\n5 state\n", 2, "time goes backwards"},
     {"10 down\n", 1, "missing key after 'down'"},
     {"10 shot\n", 1, "missing file after 'shot'"},

@@ -1,6 +1,10 @@
 // The page around the game: it scales the game's 320 x 240 screen to whole
-// pixels, lets the browser keep the keys the game does not use, starts the
-// game, and shows the ended view when the player leaves it from the menu.
+// pixels, lets the browser keep the keys the game does not use, loads and
+// starts the game (web/loading.js), keeps its files for playing offline, and
+// shows the ended view when the player leaves it from the menu.
+//
+// Further ways to play (touch buttons, pads) belong in files of their own
+// beside this one, listed in index.html and cmake/web.cmake's PAGE_FILES.
 'use strict';
 
 var WIDTH = 320;
@@ -16,10 +20,10 @@ var statusLine = document.getElementById('status');
 
 var failed = false;
 
-function showStatus(text) {
-  if (failed) return;  // the failure stays in view
-  statusLine.textContent = text;
-  statusLine.hidden = !text;
+// The loading view (a progress bar and a line), hidden once the game shows
+// its own picture; a failure stays in view, without the bar.
+function hideStatus() {
+  if (!failed) statusLine.hidden = true;
 }
 
 // The largest whole-pixel scale at which the screen fits beside (or, in a
@@ -67,8 +71,12 @@ document.getElementById('again').addEventListener('click', function() {
 });
 
 function showFailure(what) {
+  if (failed) return;
   console.error('Sparkwire stopped: ' + what);
-  showStatus('Sparkwire stopped: ' + what + '. Reload the page to start again.');
+  document.getElementById('progress').hidden = true;
+  document.getElementById('progress-label').textContent =
+    'Sparkwire stopped: ' + what + '. Reload the page to start again.';
+  statusLine.hidden = false;
   failed = true;
 }
 window.addEventListener('error', function(event) { showFailure(event.message); });
@@ -78,14 +86,27 @@ var Module = {
   // The game loads its sounds itself and decodes its pictures from memory.
   noAudioDecoding: true,
   noImageDecoding: true,
-  setStatus: function(text) { showStatus(text ? 'Loading…' : ''); },
   onAbort: showFailure,
   onStorageKnown: showStorageNote,
   onRuntimeInitialized: function() {
-    showStatus('');
+    hideStatus();
+    keepForOffline();
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {
       if (status === 0) showEnded();
       else showFailure('the screen could not be opened');
     }, function(error) { showFailure(String(error)); });
   },
 };
+sparkwireLoading.start(Module, showFailure);
+
+// After one visit the game loads and plays without the network: a service
+// worker keeps this build's files (sw.js, which the build writes with their
+// list and version). Registered once the game runs, so that on a slow link
+// it never competes with the game's own loading. Browsers that refuse it
+// (some private windows) simply load from the network every time.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch(function(error) {
+    console.warn('Sparkwire will need the network next time: ' + error.message);
+  });
+}

@@ -17,6 +17,7 @@
 #include "modes/board_game.h"
 #include "modes/shared_records.h"
 #include "persist/high_scores.h"
+#include "platform/pads.h"
 #include "platform/platform.h"
 #include "platform/window_resize.h"
 #include "sound/sound.h"
@@ -147,6 +148,7 @@ int runGame() {
     game.lastInputTicks = platformTicks();
     for (int32_t& button : game.buttons) button = 0;
 
+    preparePads();
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     if (displayDrawsNowhere()) {
         std::fputs("sparkwire: no display to show the game on (is DISPLAY set?)\n", stderr);
@@ -161,9 +163,11 @@ int runGame() {
     }
     SDL_WM_SetCaption("Sparkwire", "Sparkwire");  // the window's title on a desktop
     letWindowResize();
-    SDL_JoystickOpen(0);
+    openPads();
     SDL_ShowCursor(SDL_DISABLE);
-    SDL_Init(SDL_INIT_AUDIO);
+    // Started on top of what runs: a second SDL_Init would, in a web page,
+    // replace the first one's flags and turn the pads off.
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     game.musicOn = 1;
     Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
     Mix_AllocateChannels(8);

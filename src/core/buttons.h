@@ -1,5 +1,6 @@
 #pragma once
-// The logical buttons that keyboard keys and console buttons both feed.
+// The logical buttons that keyboard keys, console buttons, game pads and the
+// web page's touch buttons all feed.
 
 enum Button {
     BTN_LEFT = 0,
@@ -20,3 +21,9 @@ enum Button {
 
 // The table has room for 20 entries; only the first BUTTON_COUNT are ever used.
 constexpr int BUTTON_TABLE_SIZE = 20;
+
+// Game pads told apart by their sticks and triggers, and the axes read of
+// each (the left stick's two, the right stick's two, unused, and the two
+// triggers); a pad beyond these still presses its buttons.
+constexpr int PAD_SLOTS = 8;
+constexpr int PAD_AXIS_SLOTS = 6;

@@ -38,6 +38,12 @@ struct GameState {
 
     // Held levels of the logical buttons; only the first BUTTON_COUNT are written.
     int32_t buttons[BUTTON_TABLE_SIZE] = {};
+    // 1 where a pad's press was the last word on a button, so that pads
+    // coming or going let go of what they held and nothing else.
+    int32_t padHeld[BUTTON_TABLE_SIZE] = {};
+    // Where each pad's stick and triggers last pointed, per axis: -1, 0 or 1.
+    // A stick moving within one zone writes nothing.
+    int32_t padAxisZones[PAD_SLOTS][PAD_AXIS_SLOTS] = {};
 
     int32_t score = 0;
     int32_t level = 0;

@@ -1,6 +1,8 @@
 #include "input/input.h"
 
 #include "core/game_state.h"
+#include "input/pads.h"
+#include "platform/pads.h"
 #include "platform/platform.h"
 
 namespace {
@@ -29,20 +31,38 @@ constexpr ButtonMapping JOY_MAP[] = {
 };
 
 template <size_t N>
-void applyMapping(const ButtonMapping (&table)[N], int code, int state) {
-    for (const ButtonMapping& mapping : table) {
-        if (mapping.code == code) {
-            game.buttons[mapping.button] = state;
-            return;
-        }
-    }
+Button findMapping(const ButtonMapping (&table)[N], int code) {
+    for (const ButtonMapping& mapping : table)
+        if (mapping.code == code) return mapping.button;
+    return BUTTON_COUNT;
+}
+
+// A joystick's button, in the numbering of its layout.
+void mapJoystickButton(int which, int button, int state) {
+    const PadLayout layout = padLayout(which);
+    if (layout == PAD_LAYOUT_CONSOLE)
+        mapJoyButton(button, state);
+    else
+        mapPadButton(layout, button, state);
+}
+
+void mapJoystickAxis(int which, int axis, int value) {
+    const PadLayout layout = padLayout(which);
+    if (layout != PAD_LAYOUT_CONSOLE) mapPadAxis(layout, which, axis, value);
 }
 
 }  // namespace
 
-void mapKey(int keySymbol, int state) { applyMapping(KEY_MAP, keySymbol, state); }
+void mapKey(int keySymbol, int state) {
+    const Button button = findMapping(KEY_MAP, keySymbol);
+    if (button == BUTTON_COUNT) return;
+    game.buttons[button] = state;
+    game.padHeld[button] = 0;  // the key has the last word now
+}
 
-void mapJoyButton(int button, int state) { applyMapping(JOY_MAP, button & 0xff, state); }
+void mapJoyButton(int button, int state) {
+    setButtonFromPad(findMapping(JOY_MAP, button & 0xff), state);
+}
 
 void pollInput() {
     SDL_Event event;
@@ -50,8 +70,17 @@ void pollInput() {
         switch (event.type) {
             case SDL_KEYDOWN: mapKey(event.key.keysym.sym, 1); break;
             case SDL_KEYUP: mapKey(event.key.keysym.sym, 0); break;
-            case SDL_JOYBUTTONDOWN: mapJoyButton(event.jbutton.button, 1); break;
-            case SDL_JOYBUTTONUP: mapJoyButton(event.jbutton.button, 0); break;
+            case SDL_JOYBUTTONDOWN:
+            case SDL_JOYBUTTONUP:
+                mapJoystickButton(event.jbutton.which, event.jbutton.button,
+                                  event.type == SDL_JOYBUTTONDOWN ? 1 : 0);
+                break;
+            case SDL_JOYAXISMOTION:
+                mapJoystickAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
+                break;
+            case SDL_USEREVENT:
+                if (event.user.code == PAD_EVENT_CONNECTIONS_CHANGED) releasePads();
+                break;
             default: break;  // the window's close button included
         }
     }

@@ -9,6 +9,7 @@
 
 #include "platform/display_refresh.h"
 #include "platform/idle_clock.h"
+#include "platform/pads.h"
 #include "platform/presented_picture.h"
 
 #ifdef __EMSCRIPTEN__
@@ -24,6 +25,7 @@ IdleClock idleClock;
 std::deque<SDL_Event> heldEvents;
 
 void answerQuitRequest();
+int realPollEvent(SDL_Event* event);
 
 #ifdef __EMSCRIPTEN__
 // In a web page the game's loops run on the page's own thread, and the page
@@ -49,7 +51,20 @@ void restAMoment() {
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The browser SDL counts its ticks from each SDL_Init, and the game reads the
+// clock before it starts SDL and then starts it twice (video, then audio):
+// here the count starts at the first read and only goes forward, as the
+// desktop SDL's does.
+uint32_t rawTicks() {
+    static double startMs = -1.0;
+    const double nowMs = emscripten_get_now();
+    if (startMs < 0.0) startMs = nowMs;
+    return static_cast<uint32_t>(nowMs - startMs);
+}
+#else
 uint32_t rawTicks() { return SDL_GetTicks(); }
+#endif
 
 #ifndef __EMSCRIPTEN__
 PresentedPicture presentedPicture;
@@ -90,7 +105,7 @@ void restWhileHidden() {
         answerQuitRequest();
         restAMoment();
         SDL_Event event;
-        while (idleClock.hidden && SDL_PollEvent(&event)) {
+        while (idleClock.hidden && realPollEvent(&event)) {
             heldEvents.push_back(event);
 #ifndef __EMSCRIPTEN__
             noteWindowEvent(event);
@@ -104,7 +119,8 @@ Uint32 realTicks() {
     return readIdleClock(idleClock, ClockSource{rawTicks, nap, NAP_ON_EVERY_READ});
 }
 
-int realPollEvent(SDL_Event* event) {
+// The game's events on a real display: those held while it rested first.
+int restingPollEvent(SDL_Event* event) {
     restWhileHidden();
     if (!heldEvents.empty()) {
         if (event != nullptr) {
@@ -113,7 +129,7 @@ int realPollEvent(SDL_Event* event) {
         }
         return 1;
     }
-    const int got = SDL_PollEvent(event);
+    const int got = realPollEvent(event);
 #ifndef __EMSCRIPTEN__
     if (got != 0 && event != nullptr) noteWindowEvent(*event);
 #endif
@@ -159,6 +175,7 @@ struct VirtualPlatform {
     bool keepFrames = true;
     ClockWatcher watcher = nullptr;
     PollWatcher pollWatcher = nullptr;
+    bool realEvents = false;
 };
 
 VirtualPlatform virt;
@@ -181,6 +198,8 @@ void resetVirtual(uint32_t stepMicroseconds) {
     virt.events.clear();
     virt.frames = 0;
     virt.keepFrames = true;
+    virt.realEvents = false;
+    resetVirtualPadLayouts();
     if (virt.lastFrame != nullptr) SDL_FreeSurface(virt.lastFrame);
     virt.lastFrame = nullptr;
 }
@@ -207,6 +226,15 @@ void recordFrame(SDL_Surface* screen) {
     SDL_UnlockSurface(screen);
 }
 
+// SDL's queue, and word of pads that came or went.
+int realPollEvent(SDL_Event* event) {
+    if (event != nullptr && padConnectionsChanged()) {
+        makePadConnectionsEvent(event);
+        return 1;
+    }
+    return SDL_PollEvent(event);
+}
+
 }  // namespace
 
 Uint32 platformTicks() {
@@ -220,9 +248,10 @@ Uint32 platformTicks() {
 
 int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();
-    if (!virt.active) return realPollEvent(event);
+    if (!virt.active) return restingPollEvent(event);
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
-    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) return 0;
+    if (virt.events.empty() || virt.events.front().atMs > virtualNow())
+        return virt.realEvents ? realPollEvent(event) : 0;
     if (event != nullptr) *event = virt.events.front().event;
     virt.events.pop_front();
     return 1;
@@ -242,7 +271,7 @@ void platformIdleUntil(Uint32 tick) {
     (void)tick;
 #else
     if (virt.active) return;
-    const uint32_t ms = sleepableMsBefore(idleClock, SDL_GetTicks(), tick);
+    const uint32_t ms = sleepableMsBefore(idleClock, rawTicks(), tick);
     if (ms == 0) return;
     struct timespec pause = {time_t(ms / 1000), long(ms % 1000) * 1000000};
     nanosleep(&pause, nullptr);
@@ -256,14 +285,14 @@ void setGameShown(bool shown) {
     static bool soundPausedHere = false;
 #endif
     if (shown) {
-        showClock(idleClock, SDL_GetTicks());
+        showClock(idleClock, rawTicks());
 #ifndef __EMSCRIPTEN__
         forgetPresentedPicture(presentedPicture);
         if (soundPausedHere) SDL_PauseAudio(0);
         soundPausedHere = false;
 #endif
     } else {
-        hideClock(idleClock, SDL_GetTicks());
+        hideClock(idleClock, rawTicks());
 #ifndef __EMSCRIPTEN__
         soundPausedHere = SDL_GetAudioStatus() == SDL_AUDIO_PLAYING;
         if (soundPausedHere) SDL_PauseAudio(1);
@@ -315,6 +344,10 @@ void useRealPlatform() {
 }
 
 bool platformIsVirtual() { return virt.active; }
+
+void letRealEventsThrough(bool on) { virt.realEvents = on; }
+
+bool virtualPassesRealEvents() { return virt.active && virt.realEvents; }
 
 Uint32 virtualNow() { return Uint32(virt.nowMicroseconds / 1000); }
 

@@ -56,6 +56,12 @@ void useVirtualPlatform(uint32_t stepMicroseconds = 1000);
 void useRealPlatform();
 bool platformIsVirtual();
 
+// On the virtual clock, events from SDL's own queue too, after the scripted
+// ones: the pad tests plug a device into SDL and let the game read it as a
+// player's, while time stays virtual. Off at every useVirtualPlatform.
+void letRealEventsThrough(bool on);
+bool virtualPassesRealEvents();
+
 // Time on the virtual clock, in milliseconds, without moving it.
 Uint32 virtualNow();
 void setVirtualTime(Uint32 ms);

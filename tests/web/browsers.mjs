@@ -16,12 +16,12 @@ export const PICTURE_TIMEOUT_MS = 60000;
 
 // --- the server ---
 
-// Starts tools/web/serve.py on a free loopback port (at a slow link's pace
-// when kbitPerS is given); resolves with its address and a stop function
+// Starts tools/web/serve.py on a free loopback port, or on `port` (at a slow
+// link's pace when kbitPerS is given); resolves with its address and a stop function
 // once it prints the address.
-export function startServer(site, { serve = SERVE, kbitPerS = 0, timeoutMs = 10000 } = {}) {
+export function startServer(site, { serve = SERVE, kbitPerS = 0, port = 0, timeoutMs = 30000 } = {}) {
   return new Promise((resolve, reject) => {
-    const args = [serve, site, '--port', '0'];
+    const args = [serve, site, '--port', String(port)];
     if (kbitPerS) args.push('--kbit-per-s', String(kbitPerS));
     const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
@@ -64,8 +64,10 @@ export const BROWSERS = {
     browser: 'firefox',
     executablePath: process.env.SPARKWIRE_FIREFOX || '/usr/bin/firefox-esr',
     args: [],
-    // A page may start its sound only after a key press, as in Chromium.
-    prefs: { 'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0 },
+    // A page may start its sound only after a key press, as in Chromium;
+    // without a sound device, Firefox plays into a silent one of its own.
+    prefs: { 'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0,
+             'media.cubeb.force_null_context': true },
   },
 };
 
@@ -102,6 +104,18 @@ export async function withBrowser(kind, body, profile = tempDir('sparkwire-profi
   }
 }
 
+// A fresh browser context of `browser` (as empty as a new profile, and
+// gone with everything it stored after `body(context)`): cases share one
+// browser per engine, each in a context of its own.
+export async function withContext(browser, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    return await body(context);
+  } finally {
+    await context.close().catch(() => {});
+  }
+}
+
 // Watches a page: its errors (uncaught ones and those it reports itself),
 // for a test to fail on, and the bytes each answer it got carried.
 export function watchPage(page) {
@@ -117,7 +131,7 @@ export function watchPage(page) {
 // `newWindow`), loaded from `url`. `beforeLoad(page)` runs before the page
 // does.
 export async function openPage(browser, url, { newWindow = false, beforeLoad } = {}) {
-  const page = (!newWindow && (await browser.pages())[0]) || await browser.newPage({ type: 'window' });
+  const page = (!newWindow && (await browser.pages())[0]) || await browser.newPage(newWindow ? { type: 'window' } : undefined);
   watchPage(page);
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);
@@ -209,28 +223,50 @@ export async function waitForSteady(page, region, { steadyMs = 300, timeoutMs = 
   if (!steady) throw new Error(`the picture did not settle within ${timeoutMs} ms`);
 }
 
-// Holds a key down until `until` resolves, then lets it go: the game reads
-// held keys at its own pace, as it does a player's.
-export async function holdKey(page, key, until) {
-  await page.keyboard.down(key);
-  try {
-    return await until();
-  } finally {
-    await page.keyboard.up(key);
-  }
+// A player's tap: the key goes down and up again shortly after, in one
+// message to the browser. The game reads held keys at gates: every 96 ms or
+// more for moves and the menu, every 121 ms or more for turns and screens.
+// A tap shorter than its gate meets at most one opening of it (one step, one
+// turn); a tap that meets none (or one the game missed while it was busy)
+// does nothing, and the callers tap again.
+const ACTION_KEYS = [' ', 'Enter', 'ShiftLeft'];
+export const TAP_MS = 60;
+export const ACTION_TAP_MS = 100;
+
+export function tap(page, key) {
+  return page.keyboard.press(key, { delay: ACTION_KEYS.includes(key) ? ACTION_TAP_MS : TAP_MS });
 }
 
-// Presses `key` (each time until the picture in `region` moves, then lets it
-// settle) until `region` shows `want`: a held key repeats at the game's pace,
-// so one press may take more than one step when the page answers slowly.
-export async function pressUntilPicture(page, key, want, { region, excluded = [], most = 8, what }) {
-  for (let press = 0; press < most; press++) {
+// Taps `key` until the canvas in `region` changes; resolves once it has
+// settled. A tap is given a second to show before the next one, and the
+// page at most `most` taps.
+export async function tapUntilChange(page, key, region, { most = 10, what = `the answer to ${key}`,
+                                                         settle = region } = {}) {
+  const before = await canvasPicture(page);
+  for (let taps = 0; taps < most; taps++) {
+    await tap(page, key);
+    const changed = await waitForChange(page, before, region, { timeoutMs: TAP_ANSWER_MS }).then(() => true,
+                                                                                            () => false);
+    if (changed) {
+      await waitForSteady(page, settle);
+      return;
+    }
+  }
+  throw new Error(`${what} did not show after ${most} taps of ${key}`);
+}
+
+// How long a tap's answer may take to show before the key is tapped again.
+export const TAP_ANSWER_MS = 1500;
+
+// Taps `key` (each time until the picture in `region` moves) until `region`
+// shows `want`.
+export async function tapUntilPicture(page, key, want, { region, excluded = [], most = 8, what }) {
+  for (let step = 0; step < most; step++) {
     const now = await canvasPicture(page);
     if (differingPixels(now, want, { region, excluded }).length === 0) return;
-    await holdKey(page, key, () => waitForChange(page, now, region, { what: `the answer to ${key}` }));
-    await waitForSteady(page, region);
+    await tapUntilChange(page, key, region, { what: `the answer to ${key}` });
   }
-  throw new Error(`${what} did not show after ${most} presses of ${key}`);
+  throw new Error(`${what} did not show after ${most} steps of ${key}`);
 }
 
 // Prints a measured figure where ctest's log keeps it.

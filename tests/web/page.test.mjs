@@ -1,18 +1,21 @@
 // The browser version in Debian's Chromium and Firefox ESR, from an empty
 // profile, played with real key presses: its pictures against the native
 // game's, records set by playing and kept across a reload and a restarted
-// browser, two tabs sharing records, a browser that keeps no storage, and
-// the ended page. Both browsers run side by side, each case after the other.
+// browser, two pages sharing records, a browser that keeps no storage, the
+// loading bar on a slow link, offline play after one visit, and the ended
+// page. One browser of each engine serves every case that needs no profile
+// of its own, each case in a fresh context of it; the cases run side by side.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, canvasPicture, holdKey, openBrowser, openPage, pressUntilPicture, report, startServer,
-  transferredBytes, waitForChange, waitForPicture, waitForSteady, withBrowser,
+  BROWSERS, canvasPicture, openBrowser, openPage, report, startServer, tap, tapUntilChange,
+  tapUntilPicture, transferredBytes, waitForPicture, waitForSteady, watchPage, withBrowser, withContext,
 } from './browsers.mjs';
-import { BOARD, playUntilABulbIsLit } from './play.mjs';
+import { BOARD, lockedAt, playUntilABulbIsLit, readBoard } from './play.mjs';
 import { differingPixels, readBmp, rect, replay, requireEnv, tempDir } from './pictures.mjs';
 
 // Where the menu writes the mode's name: the one place where the browser's
@@ -23,24 +26,36 @@ const LAMPS = rect(83, 157, 170, 57);  // the mode name lies inside
 // is drawn there.
 const BOARD_LOGO = rect(0, 110, 56, 110);
 const FIRST_CELL = rect(120, 8, 24, 24);  // under the cursor when a game starts
-// The values on the score board.
+// The word mark at the head of the score board, and the values below it.
+const SCORES_LOGO = rect(70, 12, 180, 30);
 const RECORD_VALUES = rect(150, 90, 120, 125);
 const MAX_TRANSFER_BYTES = 2 * 1024 * 1024;
 const RESPONSE_LIMIT_MS = 200;
+// A player's slow link, for the loading bar.
+const SLOW_LINK_KBIT_PER_S = 1500;
 // Space as the drivers name it.
 const SPACE = ' ';
 const CLASSIC = 0;
+const GAMBIT = 1;
+const ARCADE = 2;
+const HERE = path.dirname(new URL(import.meta.url).pathname);
+const SITE_FILES = path.join(HERE, '..', '..', 'tools', 'web', 'site_files.py');
+const WORKER_TEMPLATE = path.join(HERE, '..', '..', 'web', 'service-worker.js');
 
 const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium').split(',');
+// Cases of one browser that run at the same time: each plays a game, and the
+// machine has two cores.
+const CASES_AT_ONCE = Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2);
 
 let server;
 let native;  // the native game's pictures, by name
+const shared = {};  // one browser of each engine, by kind
 
 before(async () => {
   server = await startServer(requireEnv('SPARKWIRE_SITE'));
   // Up once from the start entry to the exit entry, down once back, down
-  // to the mode entry, up to the start entry, then start a Classic game:
-  // each key held for one opening of the menu's gate.
+  // to the mode entry, up to the start entry, then start a Classic game and
+  // open its score board: each key held for one opening of the menu's gate.
   const dir = replay([
     '500 shot title.bmp',
     '1000 down UP', '1098 up UP', '1500 shot exit-entry.bmp',
@@ -48,10 +63,11 @@ before(async () => {
     '3000 down DOWN', '3098 up DOWN', '3500 shot mode-entry.bmp',
     '4000 down UP', '4098 up UP',
     '5000 down SPACE', '5150 up SPACE', '6000 shot classic.bmp',
-    '6100 end', '',
+    '6500 down LSHIFT', '6800 up LSHIFT', '7500 shot scores.bmp',
+    '7600 end', '',
   ].join('\n'));
   native = {};
-  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic']) {
+  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic', 'scores']) {
     native[name] = readBmp(path.join(dir, `${name}.bmp`));
   }
   assert.notDeepEqual(differingPixels(native['exit-entry'], native.title, { region: LAMPS, excluded: [MODE_NAME] }), [],
@@ -60,52 +76,141 @@ before(async () => {
                    'the native game came back to the start entry');
   assert.notDeepEqual(differingPixels(native.classic, native.title, { region: BOARD_LOGO }), [],
                       'the native game started a Classic game');
+  assert.notDeepEqual(differingPixels(native.scores, native.classic, { region: SCORES_LOGO }), [],
+                      'the native game opened its score board');
+  for (const kind of KINDS) shared[kind] = await openBrowser(kind);
 });
 
-after(() => server?.stop());
+after(async () => {
+  for (const browser of Object.values(shared)) await browser.close().catch(() => {});
+  server?.stop();
+});
 
 function waitForTitle(page) {
   return waitForPicture(page, native.title, { excluded: [MODE_NAME], what: 'the title picture' });
 }
 
 async function moveLamps(page, to) {
-  await pressUntilPicture(page, to === 'title' ? 'ArrowUp' : 'ArrowDown', native[to],
+  await tapUntilPicture(page, to === 'title' ? 'ArrowUp' : 'ArrowDown', native[to],
     { region: LAMPS, excluded: [MODE_NAME], what: `the lamps on the ${to}` });
 }
 
-// From the title menu, a game of `mode` (the menu's mode entry moved by
-// `modeSteps`, to the right when positive), up to its playing screen.
-async function startGame(page, modeSteps = 0) {
-  if (modeSteps !== 0) {
-    await moveLamps(page, 'mode-entry');
-    for (let step = 0; step < Math.abs(modeSteps); step++) {
-      const before = await canvasPicture(page);
-      await holdKey(page, modeSteps > 0 ? 'ArrowRight' : 'ArrowLeft',
-                    () => waitForChange(page, before, MODE_NAME, { what: 'the next mode' }));
-      await waitForSteady(page, MODE_NAME);
-    }
-    await moveLamps(page, 'title');
+// The mode of the game the page has just started, as its board shows it:
+// an Arcade board starts with its upper rows empty, and a Gambit board
+// carries a band of locks within a few seconds, which Classic's first stage
+// never does. `expected` spares the wait where no other mode can be.
+async function playingMode(page, expected) {
+  const board = readBoard(await canvasPicture(page));
+  const emptyCells = board.open.filter((column) => column[1].every((side) => !side)).length;
+  if (emptyCells >= 4) return ARCADE;
+  if (expected !== GAMBIT) return expected;
+  const deadline = performance.now() + 6000;
+  while (performance.now() < deadline) {
+    const picture = await canvasPicture(page);
+    for (let c = 0; c < 6; c++) for (let r = 0; r < 9; r++) if (lockedAt(picture, c, r)) return GAMBIT;
   }
-  await holdKey(page, SPACE, () => waitForPicture(page, native.classic,
-    { region: BOARD_LOGO, what: 'the playing screen' }));
+  return CLASSIC;
 }
 
-// The score board's values as the page draws them, read while it shows,
-// then closed again.
+async function moveMode(page, steps) {
+  if (steps === 0) return;
+  await moveLamps(page, 'mode-entry');
+  for (let step = 0; step < Math.abs(steps); step++) {
+    await tapUntilChange(page, steps > 0 ? 'ArrowRight' : 'ArrowLeft', MODE_NAME, { what: 'the next mode' });
+  }
+  await moveLamps(page, 'title');
+}
+
+// From the title menu, where the mode entry shows `shown`, a game of `mode`,
+// up to its playing screen. A tap the page answers late can move the mode
+// entry twice: the mode is checked on the board, and chosen again if need be.
+async function startGame(page, mode = CLASSIC, shown = CLASSIC) {
+  await moveMode(page, mode - shown);
+  for (let attempt = 0; ; attempt++) {
+    await tap(page, SPACE);
+    for (let taps = 1; ; taps++) {
+      const started = await waitForPicture(page, native.classic, { region: BOARD_LOGO, timeoutMs: 3000 })
+        .then(() => true, () => false);
+      if (started) break;
+      if (taps === 10) throw new Error('the playing screen did not show after 10 taps of Space');
+      await tap(page, SPACE);
+    }
+    await waitForSteady(page, BOARD);
+    const started = await playingMode(page, mode);
+    if (started === mode) return;
+    if (attempt === 3) throw new Error(`a game of mode ${mode} did not start (mode ${started} did)`);
+    await leaveToTitle(page);
+    await moveMode(page, Math.sign(mode - started));
+  }
+}
+
+// The score board of the running game as the page draws it, read once it
+// shows and has settled, then closed again with Space (a Left Shift still
+// held when the game looks again would open it once more).
 async function scoreBoardValues(page) {
   await waitForSteady(page, BOARD);
-  const before = await canvasPicture(page);
-  await holdKey(page, 'ShiftLeft', () => waitForChange(page, before, BOARD, { what: 'the score board' }));
+  for (let taps = 0; ; taps++) {
+    if (taps === 10) throw new Error('the score board did not show after 10 taps of Left Shift');
+    await tap(page, 'ShiftLeft');
+    const shown = await waitForPicture(page, native.scores, { region: SCORES_LOGO, timeoutMs: 3000 })
+      .then(() => true, () => false);
+    if (shown) break;
+  }
   await waitForSteady(page, RECORD_VALUES);
   const shown = await canvasPicture(page);
-  // Closed with Space: a Left Shift still held when the game looks again
-  // would open the board once more.
-  await holdKey(page, SPACE, () => waitForChange(page, shown, BOARD, { what: 'the board again' }));
+  await tapUntilChange(page, SPACE, SCORES_LOGO, { what: 'the board again', settle: BOARD });
   return shown;
 }
 
+// Waits until the score board, opened from the running game, shows the
+// values of `want`.
+async function waitForScoreBoard(page, want, what) {
+  const deadline = performance.now() + 60000;
+  for (;;) {
+    const shown = await scoreBoardValues(page);
+    const differing = differingPixels(shown, want, { region: RECORD_VALUES }).length;
+    if (differing === 0) return;
+    if (performance.now() > deadline) assert.fail(`${what}: ${differing} pixels of the values differ`);
+  }
+}
+
+// Opens the score board of a game of `mode` just started on `page`, expects
+// it to show the records another page stored (`records`, drawn as `board`
+// there), and leaves the game. A game's first deal can close a circuit by
+// itself and beat one of them: the board then shows the better values, which
+// the save as the game ends must prove.
+async function expectScoreBoard(page, mode, records, board, what) {
+  const shown = await scoreBoardValues(page);
+  const differing = differingPixels(shown, board, { region: RECORD_VALUES }).length;
+  await leaveToTitle(page);
+  if (differing === 0) return;
+  const saved = modeRecords(await scoresFile(page), mode);
+  assert.ok(saved.every((value, i) => value >= records[i]) && saved.some((value, i) => value > records[i]),
+            `${what}: ${differing} pixels differ from the stored records' board, and the game beat none of ` +
+            `them (stored ${records}, saved ${saved})`);
+  report(`${what}: the game's first deal beat a stored record (${records} became ${saved})`);
+}
+
 async function leaveToTitle(page) {
-  await holdKey(page, 'Escape', () => waitForTitle(page));
+  await tap(page, 'Escape');
+  for (let taps = 1; ; taps++) {
+    const left = await waitForPicture(page, native.title, { excluded: [MODE_NAME], timeoutMs: 3000 })
+      .then(() => true, () => false);
+    if (left) return;
+    if (taps === 10) throw new Error('the title did not show after 10 taps of Escape');
+    await tap(page, 'Escape');
+  }
+}
+
+async function leaveTheGame(page) {
+  await moveLamps(page, 'exit-entry');
+  await tap(page, SPACE);
+  for (let taps = 1; ; taps++) {
+    const ended = await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).then(() => true, () => false);
+    if (ended) return;
+    if (taps === 10) throw new Error('the ended view did not show after 10 taps of Space');
+    await tap(page, SPACE);
+  }
 }
 
 // The records file as the page holds it: its bytes as fifteen records, and
@@ -142,10 +247,49 @@ function audioState(page) {
   return page.evaluate(() => (SDL.audioContext instanceof AudioContext ? SDL.audioContext.state : 'silent'));
 }
 
+// A copy of the built page in a folder of its own, for a case that serves
+// it from a server of its own or changes it.
+function copySite() {
+  const dir = tempDir('sparkwire-site-');
+  fs.cpSync(requireEnv('SPARKWIRE_SITE'), dir, { recursive: true });
+  return dir;
+}
+
+// A new build of the page in `dir`: page.js changes, and the build lists the
+// files again, with a new version.
+function rebuildSite(dir) {
+  fs.appendFileSync(path.join(dir, 'page.js'), '\n// a later build\n');
+  const run = spawnSync('python3', [SITE_FILES, dir, WORKER_TEMPLATE], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`site_files.py failed: ${run.stderr}`);
+  return JSON.parse(fs.readFileSync(path.join(dir, 'files.json'), 'utf8')).version;
+}
+
+// Resolves once a service worker controls the page and the page's kept
+// files are exactly in the caches `names`, each holding every file.
+async function waitForCaches(page, names) {
+  const files = 1 + Object.keys(JSON.parse(fs.readFileSync(path.join(requireEnv('SPARKWIRE_SITE'), 'files.json'),
+                                                          'utf8')).files).length + 1;
+  const kept = await page.waitForFunction(async (names, files) => {
+    if (!navigator.serviceWorker.controller) return false;
+    const found = await caches.keys();
+    if (found.join() !== names.join()) return false;
+    for (const name of found) if ((await (await caches.open(name)).keys()).length !== files) return false;
+    return true;
+  }, { timeout: 60000, polling: 250 }, names, files).then(() => true, () => false);
+  if (!kept) {
+    const found = await page.evaluate(async () => ({
+      controlled: !!navigator.serviceWorker.controller,
+      caches: await Promise.all((await caches.keys()).map(async (name) =>
+        [name, (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname)])),
+    }));
+    assert.fail(`the page's files were not kept in ${names} (${files} files each): ${JSON.stringify(found)}`);
+  }
+}
+
 describe('the page', { concurrency: true }, () => {
   for (const kind of KINDS) {
     const browserName = BROWSERS[kind].name;
-    describe(`in ${browserName}`, { concurrency: false }, () => {
+    describe(`in ${browserName}`, { concurrency: CASES_AT_ONCE }, () => {
       test('a new player: the native title, then records set by playing, kept across a reload and a restarted browser', async () => {
         const profile = tempDir('sparkwire-profile-');
         let played;  // the file and the score board as the first game left them
@@ -160,7 +304,7 @@ describe('the page', { concurrency: true }, () => {
           assert.ok(Math.abs(pageText - nativeText) <= nativeText * 0.4,
                     `the mode name is written (${pageText} bright pixels, the native game ${nativeText})`);
           const transferred = transferredBytes(page);
-          report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading`);
+          report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading (loopback)`);
           report(`${browserName}: transfer ${page.responses.length} files, ${(transferred / 1024).toFixed(0)} KiB`);
           assert.ok(transferred < MAX_TRANSFER_BYTES, `the page transfers ${transferred} bytes`);
           assert.equal(await scoresFile(page), null, 'a new profile holds no records');
@@ -186,52 +330,66 @@ describe('the page', { concurrency: true }, () => {
           await waitForTitle(page);
           assert.deepEqual(await scoresFile(page), played.file, 'the records in the restarted browser');
           await startGame(page);
-          const board = await scoreBoardValues(page);
-          assert.deepEqual(differingPixels(board, played.board, { region: RECORD_VALUES }), [],
-                           'the score board shows the records the first visit read back');
+          await waitForScoreBoard(page, played.board, 'the score board shows the records the first visit read back');
           assert.deepEqual(page.errors, []);
         }, profile);
       });
 
-      test('pages of one browser share records: a score board shows another\'s, a save keeps them', async () => {
-        await withBrowser(kind, async (browser) => {
+      test('pages of one browser share records: each sets another mode\'s, both keep both', async () => {
+        // In the browser's own context, which no other case uses: pages of
+        // other contexts stop painting in Chromium's headless windows.
+        await (async (context) => {
           // All three open before any saves: each starts with a copy of an
-          // empty folder. Each in a window of its own, so that all stay in
-          // view and run at full pace, as tabs a player looks at in turn.
-          const [player, viewer, leaver] = [
-            await openPage(browser, server.url),
-            await openPage(browser, server.url, { newWindow: true }),
-            await openPage(browser, server.url, { newWindow: true }),
-          ];
-          for (const page of [player, viewer, leaver]) await waitForTitle(page);
+          // empty folder.
+          // Each in a window of its own, so that all stay in view and run at
+          // full pace, as pages a player looks at in turn.
+          const pages = [];
+          for (let i = 0; i < 3; i++) pages.push(await openPage(context, server.url, { newWindow: true }));
+          for (const page of pages) await waitForTitle(page);
+          const [classicPlayer, gambitPlayer, leaver] = pages;
 
-          await startGame(player);
-          await playUntilABulbIsLit(player);
-          const played = await scoreBoardValues(player);
-          await leaveToTitle(player);
-          const classic = modeRecords(await scoresFile(player), CLASSIC);
+          // The first page sets a Classic record and saves it as its game ends.
+          await startGame(classicPlayer);
+          await playUntilABulbIsLit(classicPlayer);
+          const classicBoard = await scoreBoardValues(classicPlayer);
+          await leaveToTitle(classicPlayer);
+          const classic = modeRecords(await scoresFile(classicPlayer), CLASSIC);
           assert.ok(classic[0] > 0, `the first page saved a Classic record: ${classic}`);
 
-          await startGame(viewer);
-          assert.deepEqual(differingPixels(await scoreBoardValues(viewer), played, { region: RECORD_VALUES }), [],
-                           'the second page\'s score board shows the records the first page set');
+          // The second, which loaded before that save, sets a Gambit record:
+          // its save keeps the first page's Classic one.
+          await startGame(gambitPlayer, GAMBIT, CLASSIC);
+          await playUntilABulbIsLit(gambitPlayer);
+          const gambitBoard = await scoreBoardValues(gambitPlayer);
+          await leaveToTitle(gambitPlayer);
+          const both = await scoresFile(gambitPlayer);
+          assert.ok(modeRecords(both, GAMBIT)[0] > 0, `the second page saved a Gambit record: ${both.records}`);
+          assert.deepEqual(modeRecords(both, CLASSIC), classic, 'and kept the first page\'s Classic record');
+
+          // Each page's score board shows the other's record.
+          await startGame(gambitPlayer, CLASSIC, GAMBIT);
+          await expectScoreBoard(gambitPlayer, CLASSIC, classic, classicBoard, 'the Gambit page\'s Classic board');
+          await startGame(classicPlayer, GAMBIT, CLASSIC);
+          await expectScoreBoard(classicPlayer, GAMBIT, modeRecords(both, GAMBIT), gambitBoard,
+                                 'the Classic page\'s Gambit board');
+          const kept = await scoresFile(classicPlayer);
 
           // The third page never looked: its own records are all zero, and
-          // its save at the exit entry must keep what the first stored.
-          await moveLamps(leaver, 'exit-entry');
-          await holdKey(leaver, SPACE, () => leaver.waitForSelector('#ended', { visible: true }));
-          assert.deepEqual(modeRecords(await scoresFile(leaver), CLASSIC), classic,
-                           'the third page\'s save kept the first page\'s records');
-          await player.reload();
-          await waitForTitle(player);
-          assert.deepEqual(modeRecords(await scoresFile(player), CLASSIC), classic, 'and so did the browser');
-          assert.deepEqual([...player.errors, ...viewer.errors, ...leaver.errors], []);
-        });
+          // its save at the exit entry must keep what the others stored.
+          await leaveTheGame(leaver);
+          assert.deepEqual((await scoresFile(leaver)).records, kept.records,
+                           'the third page\'s save kept both pages\' records');
+          await classicPlayer.reload();
+          await waitForTitle(classicPlayer);
+          assert.deepEqual((await scoresFile(classicPlayer)).records, kept.records, 'and so did the browser');
+          assert.deepEqual([...classicPlayer.errors, ...gambitPlayer.errors, ...leaver.errors], []);
+          for (const page of [classicPlayer, gambitPlayer, leaver]) await page.close();
+        })(shared[kind]);
       });
 
       test('a record file an earlier version left unreadable is the player\'s again', async () => {
-        await withBrowser(kind, async (browser) => {
-          const page = await openPage(browser, server.url);
+        await withContext(shared[kind], async (context) => {
+          const page = await openPage(context, server.url);
           await waitForTitle(page);
           // What the earlier version left: the player's records in a file
           // with no permission bits, stored. Any circuit beats its best
@@ -264,16 +422,15 @@ describe('the page', { concurrency: true }, () => {
         }],
       ]) {
         test(`with ${storage} the game still plays, and the page says records are not kept`, async () => {
-          await withBrowser(kind, async (browser) => {
-            const page = await openPage(browser, server.url,
+          await withContext(shared[kind], async (context) => {
+            const page = await openPage(context, server.url,
                                         { beforeLoad: (p) => p.evaluateOnNewDocument(hide) });
             await waitForTitle(page);
             const note = await page.$eval('#storage-note', (e) => (e.hidden ? '' : e.textContent));
             assert.match(note, /keeps nothing for this page/);
             await startGame(page);
             await leaveToTitle(page);
-            await moveLamps(page, 'exit-entry');
-            await holdKey(page, SPACE, () => page.waitForSelector('#ended', { visible: true }));
+            await leaveTheGame(page);
             assert.match(await page.$eval('#ended-note', (e) => e.textContent), /last only until it is closed/);
             assert.deepEqual(page.errors, []);
           });
@@ -281,8 +438,8 @@ describe('the page', { concurrency: true }, () => {
       }
 
       test('plays a Classic game with real key presses and stays responsive', async () => {
-        await withBrowser(kind, async (browser) => {
-          const page = await openPage(browser, server.url);
+        await withContext(shared[kind], async (context) => {
+          const page = await openPage(context, server.url);
           await waitForTitle(page);
           assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
           await startGame(page);
@@ -291,10 +448,7 @@ describe('the page', { concurrency: true }, () => {
                          .then(() => 'running', () => audioState(page)), 'running',
                        'sound starts with the first key press');
 
-          await waitForSteady(page, FIRST_CELL);
-          const before = await canvasPicture(page);
-          await holdKey(page, SPACE, () => waitForChange(page, before, FIRST_CELL,
-            { what: 'the turn of the tile under the cursor' }));
+          await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor' });
 
           // Evaluations answered while the game runs, half of them during
           // turns (each turn waits 150 ms inside the game). A page that stops
@@ -317,8 +471,7 @@ describe('the page', { concurrency: true }, () => {
           assert.ok(slowest.at(-1) < RESPONSE_LIMIT_MS, `evaluations took up to ${slowest.join(', then ')} ms`);
 
           await leaveToTitle(page);
-          await moveLamps(page, 'exit-entry');
-          await holdKey(page, SPACE, () => page.waitForSelector('#ended', { visible: true }));
+          await leaveTheGame(page);
           assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
           assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
           assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
@@ -329,6 +482,102 @@ describe('the page', { concurrency: true }, () => {
         });
       });
 
+      test('on a slow link a bar shows the bytes received of the total, then the title', async () => {
+        const slow = await startServer(requireEnv('SPARKWIRE_SITE'), { kbitPerS: SLOW_LINK_KBIT_PER_S });
+        try {
+          await withContext(shared[kind], async (context) => {
+            const page = await openPage(context, slow.url, { beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+              // Every state of the bar, as the page shows it.
+              window.progressSeen = [];
+              document.addEventListener('DOMContentLoaded', () => {
+                const bar = document.getElementById('progress');
+                const label = document.getElementById('progress-label');
+                new MutationObserver(() => window.progressSeen.push(
+                  { value: bar.value, max: bar.max, label: label.textContent, at: performance.now() }))
+                  .observe(document.getElementById('status'), { subtree: true, attributes: true, childList: true,
+                                                               characterData: true });
+              });
+            }) });
+            const shownAtMs = await waitForTitle(page);
+            report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading at ${SLOW_LINK_KBIT_PER_S / 1000} Mbit/s`);
+            const site = JSON.parse(fs.readFileSync(path.join(requireEnv('SPARKWIRE_SITE'), 'files.json'), 'utf8'));
+            const total = site.files['sparkwire.js'] + site.files['sparkwire.wasm'] + site.files['sparkwire.data'];
+            const seen = await page.evaluate(() => window.progressSeen);
+            const loading = seen.filter((state) => /^Loading… [\d,]+ KB of [\d,]+ KB$/.test(state.label));
+            assert.ok(loading.length >= 10, `the bar moved as the files arrived: ${JSON.stringify(seen.slice(0, 5))}`);
+            assert.ok(loading.every((state) => state.max === total), `the bar's whole is the ${total} bytes to load`);
+            assert.ok(loading.every((state, i) => i === 0 || state.value >= loading[i - 1].value), 'and it only grows');
+            assert.equal(loading.at(-1).value, total, 'until every byte has arrived');
+            assert.match(loading.at(-1).label, new RegExp(`of ${Math.round(total / 1024).toLocaleString('en')} KB$`));
+            report(`${browserName}: the loading bar moved ${loading.length} times over ${Math.round(loading.at(-1).at - loading[0].at)} ms`);
+            assert.equal(await page.$eval('#status', (e) => e.hidden), true, 'the bar is gone once the game runs');
+            assert.deepEqual(page.errors, []);
+          });
+        } finally {
+          slow.stop();
+        }
+      });
+
+      test('after one visit the page loads and plays offline; a new build replaces the kept files', async () => {
+        const siteDir = copySite();
+        let server1 = await startServer(siteDir);
+        const port = Number(new URL(server1.url).port);
+        try {
+          await withContext(shared[kind], async (context) => {
+            const page = await openPage(context, server1.url);
+            await waitForTitle(page);
+            const manifest = await page.evaluate(async () => {
+              const link = document.querySelector('link[rel=manifest]');
+              const response = await fetch(link.href);
+              const text = await response.json();
+              const icons = await Promise.all(text.icons.map(async (icon) => {
+                const image = new Image();
+                image.src = new URL(icon.src, link.href);
+                await image.decode();
+                return { sizes: icon.sizes, drawn: `${image.naturalWidth}x${image.naturalHeight}` };
+              }));
+              return { ...text, icons, type: response.headers.get('content-type') };
+            });
+            assert.equal(manifest.name, 'Sparkwire');
+            assert.equal(manifest.display, 'standalone');
+            assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+            assert.match(manifest.type, /^application\/manifest\+json/);
+            assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+            assert.ok(manifest.icons.every((icon) => icon.sizes === icon.drawn), JSON.stringify(manifest.icons));
+            const first = JSON.parse(fs.readFileSync(path.join(siteDir, 'files.json'), 'utf8')).version;
+            await waitForCaches(page, [`sparkwire-${first}`]);
+
+            // The network off: the browser's offline mode, and the server gone.
+            await page.setOfflineMode(true);
+            server1.stop();
+            server1 = null;
+            const reloadedAt = performance.now();
+            await page.reload();
+            await waitForTitle(page);
+            report(`${browserName}: offline reload: first title picture ${Math.round(performance.now() - reloadedAt)} ms after the reload`);
+            await startGame(page);
+            await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor, offline' });
+            assert.deepEqual(page.errors, []);
+
+            // A later build at the same address: once the page has been
+            // online again, its worker keeps the new build's files and drops
+            // the old ones, and the next visit runs the new build.
+            const later = rebuildSite(siteDir);
+            server1 = await startServer(siteDir, { port });
+            await page.setOfflineMode(false);
+            await page.reload();
+            await waitForTitle(page);
+            await waitForCaches(page, [`sparkwire-${later}`]);
+            await page.reload();
+            await waitForTitle(page);
+            assert.match(await page.evaluate(() => fetch('page.js').then((r) => r.text())), /a later build/);
+            assert.deepEqual(page.errors, []);
+          });
+        } finally {
+          server1?.stop();
+        }
+      });
+
       test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
         // Channels, rate and length in frames of a 16-bit PCM WAV file.
         const wavShape = (bytes) => {
@@ -336,8 +585,8 @@ describe('the page', { concurrency: true }, () => {
           return { channels: bytes.readUInt16LE(22), rate: bytes.readUInt32LE(24),
                    frames: bytes.readUInt32LE(data + 4) / (2 * bytes.readUInt16LE(22)) };
         };
-        await withBrowser(kind, async (browser) => {
-          const page = await openPage(browser, server.url);
+        await withContext(shared[kind], async (context) => {
+          const page = await openPage(context, server.url);
           await waitForTitle(page);
           const soundsDir = path.join(requireEnv('SPARKWIRE_RUN_DIR'), 'sounds');
           const names = fs.readdirSync(soundsDir).filter((name) => name.endsWith('.wav'));

@@ -1,7 +1,8 @@
-// Playing a Classic game as a player does: reading the board from the
-// picture, finding tiles that can be turned into a circuit from a plug to an
-// unlit bulb, and moving the cursor and turning them with real keys.
-import { canvasPicture, holdKey, waitForChange, waitForSteady } from './browsers.mjs';
+// Playing a Classic or Gambit game as a player does: reading the board from
+// the picture, finding tiles that can be turned into a circuit from a plug to
+// an unlit bulb, and moving the cursor and turning them with real keys,
+// waiting while a lock lies on a tile to turn.
+import { canvasPicture, PICTURE_TIMEOUT_MS, tapUntilChange, waitForSteady } from './browsers.mjs';
 import { rect, tempDir, writePng } from './pictures.mjs';
 
 const COLUMNS = 6;
@@ -39,6 +40,29 @@ function coloured(picture, x, y) {
   return Math.max(...rgb) - Math.min(...rgb) >= 40;
 }
 
+function dark(picture, x, y) {
+  return pixel(picture, x, y).every((v) => v < 40);
+}
+
+// A locked tile carries a marker in each corner: a dark ring round a light
+// middle, the top-left one from (2, 1) to (7, 6) of the cell. It is drawn
+// over the cursor's brackets too.
+export function lockedAt(picture, c, r) {
+  const { x, y } = cellRect(c, r);
+  return dark(picture, x + 3, y + 1) && dark(picture, x + 2, y + 2) &&
+         pixel(picture, x + 3, y + 3).every((v) => v > 200);
+}
+
+// The cursor's brackets are amber, and run down the cell's left edge at both
+// corners, just left of where lock markers lie.
+function cursorAt(picture, c, r) {
+  const { x, y } = cellRect(c, r);
+  return [y + 4, y + 19].every((py) => {
+    const [red, , blue] = pixel(picture, x + 1, py);
+    return red > 150 && blue < 60;
+  });
+}
+
 // The board as the picture shows it: the open sides of every tile (up,
 // right, down, left), which bulbs are lit, which plugs are live, and the cell the cursor's
 // brackets frame (null when none does).
@@ -51,9 +75,7 @@ export function readBoard(picture) {
       const { x, y } = cellRect(c, r);
       open[c].push([coloured(picture, x + 12, y + 3), coloured(picture, x + 20, y + 12),
                     coloured(picture, x + 12, y + 20), coloured(picture, x + 3, y + 12)]);
-      const [br, bg, bb] = pixel(picture, x + 4, y);
-      const [fr, , fb] = pixel(picture, x + 4, y + 1);
-      if (br < 10 && bg < 10 && bb < 10 && fr > 150 && fb < 60) cursor = { c, r };
+      if (cursorAt(picture, c, r)) cursor = { c, r };
     }
   }
   const lit = [];
@@ -109,12 +131,6 @@ export function planCircuit(board) {
   return best && best.steps.filter((step) => step.turns > 0);
 }
 
-async function pressAndSettle(page, key, region) {
-  const before = await canvasPicture(page);
-  await holdKey(page, key, () => waitForChange(page, before, region, { what: `the answer to ${key}` }));
-  await waitForSteady(page, BOARD);
-}
-
 // Moves the cursor one cell at a time to (c, r).
 async function moveCursorTo(page, c, r) {
   for (let step = 0; step < 20; step++) {
@@ -132,16 +148,27 @@ async function moveCursorTo(page, c, r) {
     const [dc, dr] = STEP[towards];
     const around = rect(BOARD_X + PITCH * Math.min(cursor.c, cursor.c + dc), BOARD_Y + PITCH * Math.min(cursor.r, cursor.r + dr),
                         PITCH * (1 + Math.abs(dc)), PITCH * (1 + Math.abs(dr)));
-    await pressAndSettle(page, KEY_TOWARDS[towards], around);
+    await tapUntilChange(page, KEY_TOWARDS[towards], around, { settle: BOARD });
   }
   throw new Error(`the cursor did not reach column ${c}, row ${r}`);
 }
 
-// Plays the Classic game on the page until a bulb is lit, that is until a
-// circuit has closed and scored: in a new player's first game, a record.
+// Waits until the tile at (c, r) carries no lock: a sweeping band of locks
+// moves on every few seconds.
+async function waitForUnlocked(page, c, r) {
+  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
+  for (;;) {
+    await waitForSteady(page, BOARD);
+    if (!lockedAt(await canvasPicture(page), c, r)) return;
+    if (performance.now() > deadline) throw new Error(`the tile at column ${c}, row ${r} stayed locked`);
+  }
+}
+
+// Plays the game on the page until a bulb is lit, that is until a circuit
+// has closed and scored: in a new player's first game of a mode, a record.
 // Looks at the board again after each plan, or after a plan that a circuit
-// closed on the way cut short.
-export async function playUntilABulbIsLit(page, { mostPlans = 12 } = {}) {
+// closed on the way, or a lock, cut short.
+export async function playUntilABulbIsLit(page, { mostPlans = 16 } = {}) {
   let turns = 0;
   for (let plans = 0; plans <= mostPlans; plans++) {
     await waitForSteady(page, BOARD);
@@ -151,8 +178,16 @@ export async function playUntilABulbIsLit(page, { mostPlans = 12 } = {}) {
     if (!plan?.length) throw new Error(`no circuit can be closed on this board: ${JSON.stringify(board)}`);
     for (const { c, r, turns: times } of plan) {
       await moveCursorTo(page, c, r);
-      for (let time = 0; time < times; time++, turns++) await pressAndSettle(page, ' ', cellRect(c, r));
+      let turned = true;
+      for (let time = 0; time < times && turned; time++) {
+        await waitForUnlocked(page, c, r);
+        // A lock laid meanwhile swallows the taps: then the board is read again.
+        turned = await tapUntilChange(page, ' ', cellRect(c, r), { most: 3, settle: BOARD })
+          .then(() => true, () => false);
+        if (turned) turns++;
+      }
       if (readBoard(await canvasPicture(page)).lit.some((lit) => lit)) return turns;
+      if (!turned) break;
     }
   }
   throw new Error(`no bulb was lit after ${mostPlans} plans`);

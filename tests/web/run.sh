@@ -13,7 +13,7 @@ bench=
 if [ "${1:-}" = --bench ]; then bench=1; shift; fi
 native_build="$(cd "${1:?usage: run.sh [--bench] NATIVE_BUILD_DIR}" && pwd)"
 
-for tool in /usr/bin/chromium /usr/bin/emcc npm; do
+for tool in /usr/bin/chromium /usr/bin/firefox-esr /usr/bin/emcc npm; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing: run tools/install-deps.sh" >&2; exit 1; }
 done
 

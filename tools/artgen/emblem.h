@@ -18,3 +18,5 @@ std::vector<uint8_t> paintIcon(int size);
 // Icon sizes installed for the desktop, and the one the window carries.
 extern const int ICON_SIZES[8];
 constexpr int WINDOW_ICON_SIZE = 64;
+// The web page's icons: its tab's, and those of the installed page.
+constexpr int WEB_ICON_SIZES[3] = {32, 192, 512};

@@ -6,6 +6,7 @@
 //   sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM
 //   sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE
 //   sparkwire-artgen --icons OUTDIR
+//   sparkwire-artgen --web-icons OUTDIR
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,8 @@ int usage() {
                  "       sparkwire-artgen --contact-sheet OUT.png IMAGESDIR FONTFILE\n"
                  "       sparkwire-artgen --preview OUT.png IMAGE.bmp ZOOM\n"
                  "       sparkwire-artgen --mockups OUT.png IMAGESDIR FONTFILE\n"
-                 "       sparkwire-artgen --icons OUTDIR\n");
+                 "       sparkwire-artgen --icons OUTDIR\n"
+                 "       sparkwire-artgen --web-icons OUTDIR\n");
     return 2;
 }
 
@@ -61,6 +63,18 @@ int writeIcons(const std::string& dir) {
     if (!written) std::fprintf(stderr, "sparkwire-artgen: cannot write the icons in %s\n", dir.c_str());
     return written ? 0 : 1;
 }
+
+// The web page's icons, as icon-N.png, at the sizes browsers ask of an
+// installable page.
+int writeWebIcons(const std::string& dir) {
+    bool written = true;
+    for (int size : WEB_ICON_SIZES) {
+        std::string path = dir + "/icon-" + std::to_string(size) + ".png";
+        written = writeFile(path, encodePngRgba(size, size, paintIcon(size))) && written;
+    }
+    if (!written) std::fprintf(stderr, "sparkwire-artgen: cannot write the web icons in %s\n", dir.c_str());
+    return written ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 5 && std::string(argv[1]) == "--preview") return writePreview(argv[2], argv[3], std::atoi(argv[4]));
     if (argc == 3 && std::string(argv[1]) == "--icons") return writeIcons(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--web-icons") return writeWebIcons(argv[2]);
     if (argc != 3) return usage();
     if (!startLettering(argv[2])) return 1;
     int status = writePictures(argv[1]);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/lifecycle.h"
+#include "platform/pads.h"
 #include "platform/platform.h"
 #include "script.h"
 #include "state_line.h"
@@ -107,10 +108,15 @@ void queueEvents() {
     for (const ScriptCommand& command : commands) {
         if (command.verb != Verb::Down && command.verb != Verb::Up) continue;
         bool down = command.verb == Verb::Down;
-        if (command.joystick)
-            scheduleJoyButton(command.atMs, command.code, down);
-        else
-            scheduleKey(command.atMs, SDLKey(command.code), down);
+        switch (command.source) {
+            case Source::Key: scheduleKey(command.atMs, SDLKey(command.code), down); break;
+            case Source::Console: scheduleJoyButton(command.atMs, command.code, down); break;
+            case Source::Pad:
+                // A standard pad in SDL2's layout, read as a real one is.
+                schedulePadControl(command.atMs, VIRTUAL_STANDARD_PAD, PadControl(command.code),
+                                   down);
+                break;
+        }
     }
 }
 

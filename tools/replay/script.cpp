@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "key_names.h"
+#include "platform/pad_layouts.h"
 
 namespace {
 
@@ -25,8 +26,15 @@ bool parseButton(const std::string& word, ScriptCommand* command) {
             return false;
         int button = std::atoi(number.c_str());
         if (button > 255) return false;
-        command->joystick = true;
+        command->source = Source::Console;
         command->code = button;
+        return true;
+    }
+    if (word.compare(0, 4, "PAD_") == 0) {
+        PadControl control = padControlNamed(word.c_str());
+        if (control == PAD_NONE || word.find('\0') != std::string::npos) return false;
+        command->source = Source::Pad;
+        command->code = control;
         return true;
     }
     SDLKey key;

@@ -2,7 +2,8 @@
 // A replay script: one timed command per line.
 //
 //   T down KEY | T up KEY    press or release a key (SDL name without SDLK_,
-//                            upper case) or a console button JOYn (0..255)
+//                            upper case), a console button JOYn (0..255) or a
+//                            standard pad's control (PAD_A, PAD_STICK_UP, ...)
 //   T shot FILE              save the last flipped picture as a BMP
 //   T state                  print the game state as one JSON line
 //   T end                    print the state and stop at once
@@ -17,11 +18,14 @@
 
 enum class Verb { Down, Up, Shot, State, End };
 
+// What a down or up presses.
+enum class Source { Key, Console, Pad };
+
 struct ScriptCommand {
     Uint32 atMs = 0;
     Verb verb = Verb::State;
-    bool joystick = false;
-    int code = 0;          // key symbol or console button number
+    Source source = Source::Key;
+    int code = 0;          // key symbol, console button number or PadControl
     std::string file;      // for shot
 };
 

@@ -5,8 +5,10 @@ usage: serve.py SITE_DIR [--port N] [--kbit-per-s N]
 
 Only the files in SITE_DIR are served (no listings, nothing outside it), with
 the types browsers need (WebAssembly compiles while it streams only when sent
-as application/wasm) and gzip when the browser accepts it. Port 0 asks for
-any free port. The address is printed once the server listens.
+as application/wasm) and gzip when the browser accepts it. Every answer says
+to check back (no-cache) and carries a tag of its content, so a browser asks
+again each visit and a file it already holds does not travel again. Port 0
+asks for any free port. The address is printed once the server listens.
 --kbit-per-s sends every answer at that pace, shared by all of them, to try
 the page as a player on a slow link gets it.
 """
@@ -14,6 +16,7 @@ the page as a player on a slow link gets it.
 import argparse
 import functools
 import gzip
+import hashlib
 import http.server
 import io
 import os
@@ -27,6 +30,7 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".txt": "text/plain; charset=utf-8",
+    ".json": "application/json",
     ".webmanifest": "application/manifest+json",
     ".png": "image/png",
 }
@@ -87,15 +91,24 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             return
         with open(file, "rb") as f:
             body = f.read()
+        tag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         gzipped = "gzip" in self.headers.get("Accept-Encoding", "")
         if gzipped:
             body = gzip.compress(body, compresslevel=6, mtime=0)
         self.send_response(200)
+        self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES[os.path.splitext(file)[1]])
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-cache")
         if gzipped:
             self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
         self.send_header("X-Content-Type-Options", "nosniff")
         self.end_headers()
         if not send_body:

@@ -1,0 +1,261 @@
+// Standard game pads through the input pump: every button and axis of SDL2's
+// controller layout and of the browser's standard mapping, the stick's dead
+// zone, several pads at once, and pads coming and going, on the virtual
+// binding's pads.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/game_state.h"
+#include "input/input.h"
+#include "input/pads.h"
+#include "platform/pads.h"
+#include "platform/platform.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int NONE = -1;
+constexpr int PAD = 3;  // a pad of the layout under test
+
+class Pads : public ::testing::Test {
+protected:
+    void SetUp() override { resetGame(); }
+
+    void use(PadLayout layout, int which = PAD) { setVirtualPadLayout(which, layout); }
+
+    void button(int number, bool down, int which = PAD) {
+        schedulePadButton(virtualNow(), which, number, down);
+        pollInput();
+    }
+    void axis(int number, int value, int which = PAD) {
+        schedulePadAxis(virtualNow(), which, number, value);
+        pollInput();
+    }
+    void padsCameOrWent() {
+        schedulePadConnectionsChanged(virtualNow());
+        pollInput();
+    }
+    void key(SDLKey symbol, bool down) {
+        scheduleKey(virtualNow(), symbol, down);
+        pollInput();
+    }
+};
+
+std::set<int> held() {
+    std::set<int> buttons;
+    for (int b = 0; b < BUTTON_TABLE_SIZE; ++b)
+        if (game.buttons[b] != 0) buttons.insert(b);
+    return buttons;
+}
+
+std::set<int> only(int button) { return button == NONE ? std::set<int>{} : std::set<int>{button}; }
+
+// What each button number of a layout presses, by position: the bottom face
+// button turns clockwise as the console's X does, the right one
+// counter-clockwise (B), the top one leaves (Y), the left one, in the
+// console's A's place, does nothing.
+struct ButtonCase {
+    int number;
+    int button;
+};
+
+const ButtonCase SDL2_BUTTON_CASES[] = {
+    {0, BTN_ROTATE_CW},  {1, BTN_ROTATE_CCW}, {2, NONE},           {3, BTN_QUIT},
+    {4, BTN_SCORES},     {5, NONE},           {6, BTN_PAUSE},      {7, NONE},
+    {8, NONE},           {9, BTN_MUSIC_OFF},  {10, BTN_MUSIC_ON},  {11, BTN_UP},
+    {12, BTN_DOWN},      {13, BTN_LEFT},      {14, BTN_RIGHT},     {15, NONE},
+    {16, NONE},          {17, NONE},          {18, NONE},          {19, NONE},
+    {20, NONE},          {21, NONE},          {255, NONE},
+};
+
+const ButtonCase BROWSER_BUTTON_CASES[] = {
+    {0, BTN_ROTATE_CW},  {1, BTN_ROTATE_CCW}, {2, NONE},            {3, BTN_QUIT},
+    {4, BTN_MUSIC_OFF},  {5, BTN_MUSIC_ON},   {6, BTN_VOLUME_DOWN}, {7, BTN_VOLUME_UP},
+    {8, BTN_SCORES},     {9, BTN_PAUSE},      {10, NONE},           {11, NONE},
+    {12, BTN_UP},        {13, BTN_DOWN},      {14, BTN_LEFT},       {15, BTN_RIGHT},
+    {16, NONE},          {17, NONE},          {255, NONE},
+};
+
+struct LayoutButtons {
+    PadLayout layout;
+    const char* name;
+    const ButtonCase* cases;
+    size_t count;
+};
+
+const LayoutButtons LAYOUT_BUTTONS[] = {
+    {PAD_LAYOUT_SDL2_CONTROLLER, "SDL2 controller", SDL2_BUTTON_CASES,
+     std::size(SDL2_BUTTON_CASES)},
+    {PAD_LAYOUT_BROWSER_STANDARD, "browser standard", BROWSER_BUTTON_CASES,
+     std::size(BROWSER_BUTTON_CASES)},
+};
+
+TEST_F(Pads, EveryButtonOfEachLayoutHoldsItsConsoleButtonUntilReleased) {
+    for (const LayoutButtons& layout : LAYOUT_BUTTONS) {
+        use(layout.layout);
+        for (size_t i = 0; i < layout.count; ++i) {
+            const ButtonCase& c = layout.cases[i];
+            button(c.number, true);
+            EXPECT_EQ(held(), only(c.button)) << layout.name << " button " << c.number;
+            button(c.number, false);
+            EXPECT_EQ(held(), only(NONE)) << layout.name << " button " << c.number;
+        }
+    }
+}
+
+// An axis pushed to either end, and what it holds there.
+struct AxisCase {
+    PadLayout layout;
+    int axis;
+    int value;
+    int button;
+};
+
+const AxisCase AXIS_CASES[] = {
+    {PAD_LAYOUT_SDL2_CONTROLLER, 0, -32768, BTN_LEFT},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 0, 32767, BTN_RIGHT},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 1, -32768, BTN_UP},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 1, 32767, BTN_DOWN},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 2, -32768, NONE},  // the right stick
+    {PAD_LAYOUT_SDL2_CONTROLLER, 3, 32767, NONE},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 4, 32767, BTN_VOLUME_DOWN},  // the left trigger
+    {PAD_LAYOUT_SDL2_CONTROLLER, 5, 32767, BTN_VOLUME_UP},
+    {PAD_LAYOUT_SDL2_CONTROLLER, 5, -32768, NONE},  // a trigger has no other end
+    {PAD_LAYOUT_SDL2_CONTROLLER, 6, 32767, NONE},
+    {PAD_LAYOUT_BROWSER_STANDARD, 0, -32768, BTN_LEFT},
+    {PAD_LAYOUT_BROWSER_STANDARD, 0, 32767, BTN_RIGHT},
+    {PAD_LAYOUT_BROWSER_STANDARD, 1, -32768, BTN_UP},
+    {PAD_LAYOUT_BROWSER_STANDARD, 1, 32767, BTN_DOWN},
+    {PAD_LAYOUT_BROWSER_STANDARD, 2, 32767, NONE},
+    {PAD_LAYOUT_BROWSER_STANDARD, 3, -32768, NONE},
+    {PAD_LAYOUT_BROWSER_STANDARD, 5, 32767, NONE},
+    {PAD_LAYOUT_CONSOLE, 0, -32768, NONE},  // the console's numbering has no axes
+    {PAD_LAYOUT_CONSOLE, 1, 32767, NONE},
+};
+
+TEST_F(Pads, EachAxisEndHoldsItsButtonUntilTheAxisRests) {
+    for (const AxisCase& c : AXIS_CASES) {
+        resetGame();
+        use(c.layout);
+        axis(c.axis, c.value);
+        EXPECT_EQ(held(), only(c.button)) << c.layout << " axis " << c.axis << " at " << c.value;
+        axis(c.axis, 0);
+        EXPECT_EQ(held(), only(NONE)) << c.layout << " axis " << c.axis << " back at rest";
+    }
+}
+
+TEST_F(Pads, TheStickHasADeadZoneAndDoesNotFlickerAtItsEdge) {
+    use(PAD_LAYOUT_SDL2_CONTROLLER);
+    // Stick positions along the x axis in turn, and whether right is held
+    // after each: pressed from half the travel, let go within three eighths.
+    const struct {
+        int value;
+        int right;
+    } steps[] = {{8000, 0},  {16383, 0}, {16384, 1}, {13000, 1}, {12288, 1},
+                 {12287, 0}, {15000, 0}, {32767, 1}, {-100, 0}};
+    for (const auto& step : steps) {
+        axis(0, step.value);
+        EXPECT_EQ(game.buttons[BTN_RIGHT], step.right) << step.value;
+        EXPECT_EQ(game.buttons[BTN_LEFT], 0) << step.value;
+    }
+    // Flicked from one side to the other: one button gives way to the other.
+    axis(0, -32768);
+    axis(0, 32767);
+    EXPECT_EQ(held(), only(BTN_RIGHT));
+}
+
+TEST_F(Pads, AStickWanderingWithinItsZoneLeavesTheDpadAlone) {
+    use(PAD_LAYOUT_SDL2_CONTROLLER);
+    button(11, true);  // d-pad up
+    for (int value : {300, -2000, 4000, -9000, 0}) axis(1, value);
+    EXPECT_EQ(held(), only(BTN_UP));
+    // Pushed up and let back, the stick has the last word, as a released key
+    // has over a console button still held.
+    axis(1, -32768);
+    axis(1, 0);
+    EXPECT_EQ(held(), only(NONE));
+}
+
+TEST_F(Pads, SeveralPadsAtOnce) {
+    use(PAD_LAYOUT_SDL2_CONTROLLER, 1);
+    use(PAD_LAYOUT_BROWSER_STANDARD, 2);
+    axis(0, -32768, 1);
+    axis(1, 32767, 2);
+    button(0, true, 2);
+    EXPECT_EQ(held(), (std::set<int>{BTN_LEFT, BTN_DOWN, BTN_ROTATE_CW}));
+    // One pad's stick at rest lets go of its own direction only.
+    axis(0, 0, 2);
+    axis(0, 0, 1);
+    EXPECT_EQ(held(), (std::set<int>{BTN_DOWN, BTN_ROTATE_CW}));
+    // A pad past those told apart still presses its buttons; its sticks are
+    // not read.
+    use(PAD_LAYOUT_SDL2_CONTROLLER, PAD_SLOTS);
+    button(1, true, PAD_SLOTS);
+    axis(0, 32767, PAD_SLOTS);
+    EXPECT_EQ(held(), (std::set<int>{BTN_DOWN, BTN_ROTATE_CW, BTN_ROTATE_CCW}));
+}
+
+TEST_F(Pads, ThePadsComingOrGoingLetGoOfWhatPadsHeldAndNothingElse) {
+    use(PAD_LAYOUT_SDL2_CONTROLLER);
+    use(PAD_LAYOUT_CONSOLE, VIRTUAL_CONSOLE_PAD);
+    button(0, true);                       // A: turn clockwise, then ...
+    axis(0, -32768);                       // stick left
+    axis(5, 32767);                        // right trigger: volume up
+    button(8, true, VIRTUAL_CONSOLE_PAD);  // the console's Start
+    key(SDLK_DOWN, true);                  // a key of its own
+    button(4, true);                       // Back, then ...
+    key(SDLK_LSHIFT, true);                // ... its key: the key has the last word
+    key(SDLK_SPACE, true);                 // ... A's key likewise
+    button(1, true);                       // B, then ...
+    key(SDLK_RETURN, false);               // ... its key let go: B let go too
+    EXPECT_EQ(held(), (std::set<int>{BTN_ROTATE_CW, BTN_LEFT, BTN_VOLUME_UP, BTN_PAUSE,
+                                     BTN_DOWN, BTN_SCORES}));
+    padsCameOrWent();
+    EXPECT_EQ(held(), (std::set<int>{BTN_DOWN, BTN_SCORES, BTN_ROTATE_CW}));
+    // The stick starts again from rest: held where it was, it presses again.
+    axis(0, -32768);
+    EXPECT_EQ(game.buttons[BTN_LEFT], 1);
+}
+
+TEST_F(Pads, EveryControlOfEachLayoutIsMadeAsARealPadMakesIt) {
+    // What the replay tool presses by name reaches the same button whichever
+    // layout the pad has.
+    for (PadLayout layout : {PAD_LAYOUT_SDL2_CONTROLLER, PAD_LAYOUT_BROWSER_STANDARD}) {
+        use(layout);
+        for (int c = 0; c < PAD_CONTROL_COUNT; ++c) {
+            const PadControl control = PadControl(c);
+            ASSERT_TRUE(schedulePadControl(virtualNow(), PAD, control, true))
+                << padControlName(control);
+            pollInput();
+            const int expected =
+                padControlButton(control) == BUTTON_COUNT ? NONE : padControlButton(control);
+            EXPECT_EQ(held(), only(expected)) << layout << " " << padControlName(control);
+            schedulePadControl(virtualNow(), PAD, control, false);
+            pollInput();
+            EXPECT_EQ(held(), only(NONE)) << layout << " " << padControlName(control);
+        }
+    }
+    EXPECT_FALSE(schedulePadControl(0, VIRTUAL_CONSOLE_PAD, PAD_A, true));
+}
+
+TEST_F(Pads, ControlNamesReadBackAndUnknownNamesAreRefused) {
+    for (int c = 0; c < PAD_CONTROL_COUNT; ++c)
+        EXPECT_EQ(padControlNamed(padControlName(PadControl(c))), c);
+    for (const char* name : {"PAD_", "PAD_a", "PAD_Z", "A", "PAD_A ", ""})
+        EXPECT_EQ(padControlNamed(name), PAD_NONE) << "'" << name << "'";
+}
+
+TEST_F(Pads, TheVirtualBindingsPadsAreTheConsolesAndOneStandardPad) {
+    EXPECT_EQ(padLayout(VIRTUAL_CONSOLE_PAD), PAD_LAYOUT_CONSOLE);
+    EXPECT_EQ(padLayout(VIRTUAL_STANDARD_PAD), PAD_LAYOUT_SDL2_CONTROLLER);
+    EXPECT_EQ(padLayout(7), PAD_LAYOUT_CONSOLE);
+    // The console's JOYn keep their numbering on pad 0: 14 is X.
+    scheduleJoyButton(0, 14, true);
+    pollInput();
+    EXPECT_EQ(held(), only(BTN_ROTATE_CW));
+}
+
+}  // namespace

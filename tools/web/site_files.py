@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes the list of the built page's files and its service worker.
+
+usage: site_files.py SITE_DIR SERVICE_WORKER_TEMPLATE
+
+files.json: the page's version and the size of each of its files, which the
+page reads to show how much of them has arrived. sw.js: the service worker
+that keeps those files for playing offline, with that list and version
+written in. The version is a digest of the files' names and bytes, so it
+changes exactly when a file does, and the browser then installs the new
+worker and its files.
+"""
+
+import hashlib
+import json
+import os
+import sys
+
+MADE_HERE = ("files.json", "sw.js")
+PLACEHOLDER = "const SITE = /* written by the build */ null;"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip().splitlines()[2])
+    site, template = sys.argv[1], sys.argv[2]
+    names = sorted(name for name in os.listdir(site)
+                   if name not in MADE_HERE and os.path.isfile(os.path.join(site, name)))
+    digest = hashlib.sha256()
+    files = {}
+    for name in names:
+        with open(os.path.join(site, name), "rb") as f:
+            content = f.read()
+        digest.update(name.encode() + b"\0" + hashlib.sha256(content).digest())
+        files[name] = len(content)
+    listing = {"version": digest.hexdigest()[:16], "files": files}
+
+    with open(template, encoding="utf-8") as f:
+        worker = f.read()
+    if PLACEHOLDER not in worker:
+        sys.exit(f"site_files.py: {template} has no line '{PLACEHOLDER}' to fill in")
+    worker = worker.replace(PLACEHOLDER, "const SITE = " + json.dumps(listing, indent=2) + ";")
+    with open(os.path.join(site, "files.json"), "w", encoding="utf-8") as f:
+        json.dump(listing, f, indent=2)
+        f.write("\n")
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+
+
+if __name__ == "__main__":
+    main()
