@@ -20,3 +20,32 @@ foreach(arch ${SPARKWIRE_CROSS_ARCHES})
       FIXTURES_REQUIRED cross-${arch} TIMEOUT 900)
   endforeach()
 endforeach()
+
+# The PortMaster package, made by its one command from this build and the
+# handheld builds: what it holds, and the port started on an emulated
+# handheld, where the quit hotkey's SIGTERM must save the records.
+set(portmaster_options)
+set(portmaster_fixtures)
+foreach(arch ${SPARKWIRE_CROSS_ARCHES})
+  list(APPEND portmaster_fixtures cross-${arch})
+  if(arch STREQUAL armhf)
+    list(APPEND portmaster_options --armhf)
+  endif()
+endforeach()
+if(portmaster_fixtures)
+  set(portmaster_zip ${CMAKE_BINARY_DIR}/portmaster/sparkwire.zip)
+  add_test(NAME cross.portmaster.package
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/cross/portmaster.sh ${portmaster_options} ${CMAKE_BINARY_DIR})
+  set_tests_properties(cross.portmaster.package PROPERTIES
+    FIXTURES_REQUIRED "${portmaster_fixtures}" FIXTURES_SETUP cross-portmaster TIMEOUT 600)
+  add_test(NAME cross.portmaster.contents
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/portmaster_test.py ${portmaster_zip} ${RUN_DIR})
+  set_tests_properties(cross.portmaster.contents PROPERTIES FIXTURES_REQUIRED cross-portmaster)
+  foreach(arch ${SPARKWIRE_CROSS_ARCHES})
+    add_test(NAME cross.portmaster.launch.${arch}
+      COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/launch_test.py ${portmaster_zip}
+              ${CMAKE_BINARY_DIR}/cross/${arch})
+    set_tests_properties(cross.portmaster.launch.${arch} PROPERTIES
+      FIXTURES_REQUIRED cross-portmaster TIMEOUT 600)
+  endforeach()
+endif()
