@@ -2,7 +2,8 @@
 # pictures and sounds (tools/cross/build.sh, on a sysroot fetched from
 # Debian's archive), then every session of the golden corpus, replayed by its
 # replay tool under qemu-user, must give the very same state lines,
-# pictures, scores file and exit status as recorded. armhf is left to
+# pictures, scores file and exit status as recorded, and a session played
+# with a standard pad's controls plays as on the desktop. armhf is left to
 # `./test --armhf` (-DSPARKWIRE_CROSS_ARCHES="aarch64;armhf").
 set(SPARKWIRE_CROSS_ARCHES aarch64 CACHE STRING
     "Handheld versions the suite builds and tests: aarch64, armhf")
@@ -19,6 +20,12 @@ foreach(arch ${SPARKWIRE_CROSS_ARCHES})
     set_tests_properties(cross.${arch}.corpus.${name} PROPERTIES
       FIXTURES_REQUIRED cross-${arch} TIMEOUT 900)
   endforeach()
+  # A handheld's pad, read in SDL 2's standard layout, plays as on the desktop.
+  add_test(NAME cross.${arch}.pads
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/pads_test.py
+            ${cross_build}/emulated/sparkwire-replay ${cross_build}/run
+            $<TARGET_FILE:sparkwire-replay> ${RUN_DIR})
+  set_tests_properties(cross.${arch}.pads PROPERTIES FIXTURES_REQUIRED cross-${arch} TIMEOUT 600)
 endforeach()
 
 # The PortMaster package, made by its one command from this build and the
