@@ -11,14 +11,17 @@ foreach(arch ${SPARKWIRE_CROSS_ARCHES})
   set(cross_build ${CMAKE_BINARY_DIR}/cross/${arch})
   add_test(NAME cross.${arch}.build
     COMMAND ${CMAKE_SOURCE_DIR}/tools/cross/build.sh ${arch} ${CMAKE_BINARY_DIR})
-  set_tests_properties(cross.${arch}.build PROPERTIES FIXTURES_SETUP cross-${arch} TIMEOUT 1500)
+  # Started first, so that the handheld build and the sessions under qemu run
+  # beside the native tests instead of after them.
+  set_tests_properties(cross.${arch}.build PROPERTIES FIXTURES_SETUP cross-${arch} TIMEOUT 1500
+                       COST 1000)
   foreach(script ${CORPUS_SCRIPTS})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME cross.${arch}.corpus.${name}
       COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/corpus/corpus.py check --jobs 1
               --replay ${cross_build}/emulated/sparkwire-replay --run-dir ${cross_build}/run ${name})
     set_tests_properties(cross.${arch}.corpus.${name} PROPERTIES
-      FIXTURES_REQUIRED cross-${arch} TIMEOUT 900)
+      FIXTURES_REQUIRED cross-${arch} TIMEOUT 900 COST 100)
   endforeach()
   # A handheld's pad, read in SDL 2's standard layout, plays as on the desktop.
   add_test(NAME cross.${arch}.pads
