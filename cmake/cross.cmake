@@ -12,6 +12,8 @@
 
 set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "Native build tree whose generated pictures and sounds the cross build uses")
+# Kept for tools/cross/portmaster.py, which packs this build.
+set(SPARKWIRE_DEVICE_ARCH ${SPARKWIRE_DEVICE_ARCH} CACHE INTERNAL "The architecture's name on a device")
 find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(PYTHON3 python3 REQUIRED)
 find_program(QEMU ${SPARKWIRE_QEMU} REQUIRED)
@@ -67,16 +69,26 @@ add_dependencies(sparkwire run-data)
 add_dependencies(sparkwire-replay run-data)
 
 # --- running them here, under qemu-user ---
-# The sysroot's loader, glibc and SDL 2 play the firmware's part; the game's
-# own libraries come first, as the launch script puts them.
+# emulated/firmware runs any program of this architecture with the sysroot's
+# loader, glibc and SDL 2 in the firmware's part, after the libraries the
+# caller's LD_LIBRARY_PATH names (as the launch script names the game's own);
+# emulated/sparkwire and emulated/sparkwire-replay run this build's programs
+# with this build's libraries.
 set(SYSROOT_LIBS ${CMAKE_SYSROOT}/lib/${SPARKWIRE_TARGET_TRIPLET}:${CMAKE_SYSROOT}/usr/lib/${SPARKWIRE_TARGET_TRIPLET})
+set(FIRMWARE ${CMAKE_BINARY_DIR}/emulated/firmware)
+file(CONFIGURE OUTPUT ${FIRMWARE} CONTENT [=[
+#!/bin/sh
+# Runs a program built for @SPARKWIRE_DEVICE_ARCH@ under qemu-user, the sysroot standing in for the firmware.
+exec "@QEMU@" -L "@CMAKE_SYSROOT@" -E "LD_LIBRARY_PATH=${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}@SYSROOT_LIBS@" "$@"
+]=] @ONLY)
 foreach(program sparkwire sparkwire-replay)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/emulated/${program} CONTENT [=[
 #!/bin/sh
-# @program@ of the @SPARKWIRE_DEVICE_ARCH@ build, under qemu-user with the sysroot as the firmware.
-exec "@QEMU@" -L "@CMAKE_SYSROOT@" -E "LD_LIBRARY_PATH=${LD_LIBRARY_PATH:+$LD_LIBRARY_PATH:}@LIBS_DIR@:@SYSROOT_LIBS@" \
-  "@RUN_DIR@/@program@" "$@"
+# @program@ of the @SPARKWIRE_DEVICE_ARCH@ build, with its libraries, under qemu-user.
+LD_LIBRARY_PATH="@LIBS_DIR@" exec "@FIRMWARE@" "@RUN_DIR@/@program@" "$@"
 ]=] @ONLY)
-  file(CHMOD ${CMAKE_BINARY_DIR}/emulated/${program}
+endforeach()
+foreach(script firmware sparkwire sparkwire-replay)
+  file(CHMOD ${CMAKE_BINARY_DIR}/emulated/${script}
        PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()

@@ -26,7 +26,10 @@ DL_FUNCTIONS = {'dlopen', 'dlsym', 'dlclose', 'dlerror', 'dladdr', 'dladdr1', 'd
                 'dlmopen', 'dlvsym'}
 RELAXED_VERSION = 'GLIBC_2.34'
 VER_FLG_WEAK = 0x2
+SHT_DYNAMIC = 6
 SHT_DYNSYM = 11
+DT_NEEDED = 1
+DT_SONAME = 14
 SHT_GNU_VERNEED = 0x6ffffffe
 SHT_GNU_VERSYM = 0x6fffffff
 
@@ -81,6 +84,19 @@ class Elf:
             if following == 0:
                 return needs
             entry += following
+
+    def dynamic(self, tag):
+        """The strings of the dynamic section's entries with this tag."""
+        section = self.section(SHT_DYNAMIC)
+        if section is None:
+            return []
+        size = 16 if self.is64 else 8
+        values = []
+        for offset in range(section['offset'], section['offset'] + section['size'], size):
+            kind, value = struct.unpack_from('<qQ' if self.is64 else '<iI', self.data, offset)
+            if kind == tag:
+                values.append(self.string(section['link'], value))
+        return values
 
     def symbols_with_versions(self):
         """(name, version index, file offset of its version entry) of each dynamic symbol."""
