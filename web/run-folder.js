@@ -1,3 +1,5 @@
+// The emscripten internals used here are listed at the head of cmake/web.cmake.
+//
 // The game's folder in the browser. As on the desktop the game reads
 // "font.ttf" and "sounds/" from its working folder, /game, and keeps its
 // records in "scores" there. The font and the sounds come with the page, in

@@ -64,10 +64,12 @@ export const BROWSERS = {
     browser: 'firefox',
     executablePath: process.env.SPARKWIRE_FIREFOX || '/usr/bin/firefox-esr',
     args: [],
-    // A page may start its sound only after a key press, as in Chromium;
-    // without a sound device, Firefox plays into a silent one of its own.
+    // A page may start its sound only after a key press, as in Chromium.
+    // Firefox's audio output never starts without a sound device (its state
+    // stays "suspended"), so it plays into Firefox's own stand-in for one,
+    // which runs like a real device; Chromium falls back to one by itself.
     prefs: { 'media.autoplay.default': 1, 'media.autoplay.blocking_policy': 0,
-             'media.cubeb.force_null_context': true },
+             'media.cubeb.force_mock_context': true },
   },
 };
 
@@ -164,21 +166,24 @@ export async function canvasPicture(page) {
 // Waits, checking at every frame the page paints, until the canvas in
 // `region` (outside `excluded`) equals `want` (when `equal`) or no longer
 // equals it; resolves with the time since the page started loading, in ms.
+// The check runs in the page beside the game, so it costs little: the
+// pixels to compare are listed once, and compared as whole words.
 async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, what) {
   const shownAt = await page.evaluate(({ wanted, equal, region, excluded, timeoutMs }) => new Promise((resolve) => {
-    const expected = Uint8Array.from(atob(wanted), (c) => c.charCodeAt(0));
+    const expected = new Uint32Array(Uint8Array.from(atob(wanted), (c) => c.charCodeAt(0)).buffer);
+    const compared = [];
+    for (let y = region.y; y < region.y + region.h; y++) {
+      for (let x = region.x; x < region.x + region.w; x++) {
+        if (!excluded.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) compared.push(y * 320 + x);
+      }
+    }
     const deadline = performance.now() + timeoutMs;
     const matches = () => {
       const canvas = document.getElementById('canvas');
-      if (canvas.width !== 320 || canvas.height !== 240) return false;
-      const got = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
-      for (let y = region.y; y < region.y + region.h; y++) {
-        for (let x = region.x; x < region.x + region.w; x++) {
-          if (excluded.some((r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)) continue;
-          const i = (y * 320 + x) * 4;
-          if (got[i] !== expected[i] || got[i + 1] !== expected[i + 1] || got[i + 2] !== expected[i + 2]) return false;
-        }
-      }
+      if (!canvas || canvas.width !== 320 || canvas.height !== 240) return false;
+      const got = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, 320, 240).data.buffer);
+      // Red, green and blue; the canvas's alpha is not the game's.
+      for (const at of compared) if (((got[at] ^ expected[at]) & 0xffffff) !== 0) return false;
       return true;
     };
     const check = () => {
@@ -207,13 +212,18 @@ export function waitForChange(page, before, region, { timeoutMs = PICTURE_TIMEOU
 export async function waitForSteady(page, region, { steadyMs = 300, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
   const steady = await page.evaluate(({ region, steadyMs, timeoutMs }) => new Promise((resolve) => {
     const canvas = document.getElementById('canvas');
-    const read = () => canvas.getContext('2d').getImageData(region.x, region.y, region.w, region.h).data.join();
+    const read = () => new Uint32Array(canvas.getContext('2d').getImageData(region.x, region.y, region.w, region.h)
+      .data.buffer);
+    const same = (a, b) => {
+      for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+      return true;
+    };
     const deadline = performance.now() + timeoutMs;
     let last = read();
     let since = performance.now();
     const check = () => {
       const now = read();
-      if (now !== last) { last = now; since = performance.now(); }
+      if (!same(now, last)) { last = now; since = performance.now(); }
       if (performance.now() - since >= steadyMs) resolve(true);
       else if (performance.now() > deadline) resolve(false);
       else requestAnimationFrame(check);
@@ -257,17 +267,6 @@ export async function tapUntilChange(page, key, region, { most = 10, what = `the
 
 // How long a tap's answer may take to show before the key is tapped again.
 export const TAP_ANSWER_MS = 1500;
-
-// Taps `key` (each time until the picture in `region` moves) until `region`
-// shows `want`.
-export async function tapUntilPicture(page, key, want, { region, excluded = [], most = 8, what }) {
-  for (let step = 0; step < most; step++) {
-    const now = await canvasPicture(page);
-    if (differingPixels(now, want, { region, excluded }).length === 0) return;
-    await tapUntilChange(page, key, region, { what: `the answer to ${key}` });
-  }
-  throw new Error(`${what} did not show after ${most} steps of ${key}`);
-}
 
 // Prints a measured figure where ctest's log keeps it.
 export function report(line) {

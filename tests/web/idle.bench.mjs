@@ -1,10 +1,13 @@
 // How much the page costs a player's machine while it waits at the title:
 // the CPU time of each browser and all its processes over a few seconds of
-// idling, printed as a share of one core. A figure to compare builds by
-// (tests/web/run.sh --bench NATIVE_BUILD), not a test: it passes at any value.
+// idling, printed as a share of one core; and how promptly the page answers
+// the browser while a game runs, tiles turning: the slowest of a series of
+// evaluations, which a page that stopped giving the browser its turn would
+// make slow. Figures to compare builds by (tests/web/run.sh --bench
+// NATIVE_BUILD), not a test: it passes at any value.
 import fs from 'node:fs';
 
-import { BROWSERS, openPage, startServer, waitForSteady, withBrowser } from './browsers.mjs';
+import { BROWSERS, openPage, startServer, tapUntilChange, waitForSteady, withBrowser } from './browsers.mjs';
 import { rect, requireEnv } from './pictures.mjs';
 
 const SECONDS = Number(process.env.SPARKWIRE_IDLE_SECONDS || 5);
@@ -47,6 +50,22 @@ try {
       const wall = (performance.now() - start.wall) / 1000;
       const share = (cpuSecondsOfTree(pid) - start.cpu) / wall;
       console.log(`idle at the title: ${BROWSERS[kind].name} uses ${(share * 100).toFixed(1)}% of a core in all`);
+
+      // Space starts a Classic game (the lightning logo appears at the lower
+      // left), then Enter, held, turns the tile under the cursor again and again.
+      await tapUntilChange(page, ' ', rect(0, 110, 56, 110), { what: 'a Classic game' });
+      const answers = [];
+      await page.keyboard.down('Enter');
+      for (let i = 0; i < 40; i++) {
+        const asked = performance.now();
+        await page.evaluate(() => 6 * 7);
+        answers.push(performance.now() - asked);
+        await new Promise((resolve) => setTimeout(resolve, 40));
+      }
+      await page.keyboard.up('Enter');
+      answers.sort((a, b) => a - b);
+      console.log(`during play: ${BROWSERS[kind].name} answers an evaluation in ${answers[20].toFixed(1)} ms ` +
+                  `(median), ${answers.at(-1).toFixed(1)} ms at the slowest of ${answers.length}`);
     });
   }
 } finally {

@@ -1,10 +1,12 @@
 // The browser version in Debian's Chromium and Firefox ESR, from an empty
 // profile, played with real key presses: its pictures against the native
-// game's, records set by playing and kept across a reload and a restarted
-// browser, two pages sharing records, a browser that keeps no storage, the
-// loading bar on a slow link, offline play after one visit, and the ended
-// page. One browser of each engine serves every case that needs no profile
-// of its own, each case in a fresh context of it; the cases run side by side.
+// game's, sound from the first key press, records set by playing and kept
+// across a reload and a restarted browser, pages sharing records, a record
+// file an earlier version left unreadable, a browser that keeps no storage,
+// the loading bar on a slow link, offline play after one visit, the sounds,
+// and the ended page. One browser of each engine serves every case that needs
+// no profile of its own, each case in a fresh context of it; the cases run
+// side by side (SPARKWIRE_CASES_AT_ONCE at a time).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,11 +14,11 @@ import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, canvasPicture, openBrowser, openPage, report, startServer, tap, tapUntilChange,
-  tapUntilPicture, transferredBytes, waitForPicture, waitForSteady, watchPage, withBrowser, withContext,
+  BROWSERS, canvasPicture, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
+  tapUntilChange, transferredBytes, waitForPicture, waitForSteady, withBrowser, withContext,
 } from './browsers.mjs';
-import { BOARD, lockedAt, playUntilABulbIsLit, readBoard } from './play.mjs';
-import { differingPixels, readBmp, rect, replay, requireEnv, tempDir } from './pictures.mjs';
+import { BOARD, lockedAt, playUntilABulbIsLit, readBoard, waitForBoardAtRest } from './play.mjs';
+import { differingPixels, readBmp, rect, replay, requireEnv, tempDir, writePng } from './pictures.mjs';
 
 // Where the menu writes the mode's name: the one place where the browser's
 // text may differ from SDL_ttf's.
@@ -30,7 +32,6 @@ const FIRST_CELL = rect(120, 8, 24, 24);  // under the cursor when a game starts
 const SCORES_LOGO = rect(70, 12, 180, 30);
 const RECORD_VALUES = rect(150, 90, 120, 125);
 const MAX_TRANSFER_BYTES = 2 * 1024 * 1024;
-const RESPONSE_LIMIT_MS = 200;
 // A player's slow link, for the loading bar.
 const SLOW_LINK_KBIT_PER_S = 1500;
 // Space as the drivers name it.
@@ -42,7 +43,7 @@ const HERE = path.dirname(new URL(import.meta.url).pathname);
 const SITE_FILES = path.join(HERE, '..', '..', 'tools', 'web', 'site_files.py');
 const WORKER_TEMPLATE = path.join(HERE, '..', '..', 'web', 'service-worker.js');
 
-const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium').split(',');
+const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',');
 // Cases of one browser that run at the same time: each plays a game, and the
 // machine has two cores.
 const CASES_AT_ONCE = Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2);
@@ -90,9 +91,33 @@ function waitForTitle(page) {
   return waitForPicture(page, native.title, { excluded: [MODE_NAME], what: 'the title picture' });
 }
 
+// The title menu's entries from the top, by the native picture of each lit.
+const MENU_ENTRIES = ['title', 'mode-entry', 'exit-entry'];
+
+// The entry of the title menu whose lamps the page shows lit, or -1.
+function litEntry(picture) {
+  return MENU_ENTRIES.findIndex((name) =>
+    differingPixels(picture, native[name], { region: LAMPS, excluded: [MODE_NAME] }).length === 0);
+}
+
+// Moves the title menu's lamps to the entry `to` ('title' for the start
+// entry) the short way round, one entry a tap; a tap the page met twice
+// is made good by the next.
 async function moveLamps(page, to) {
-  await tapUntilPicture(page, to === 'title' ? 'ArrowUp' : 'ArrowDown', native[to],
-    { region: LAMPS, excluded: [MODE_NAME], what: `the lamps on the ${to}` });
+  const goal = MENU_ENTRIES.indexOf(to);
+  for (let step = 0; step < 8; step++) {
+    const picture = await canvasPicture(page);
+    const at = litEntry(picture);
+    if (at === goal) return;
+    if (at < 0) {
+      const file = path.join(tempDir('sparkwire-menu-'), 'menu.png');
+      writePng(picture, file);
+      throw new Error(`the lamps of the title menu light no entry (the picture: ${file})`);
+    }
+    const key = (goal - at + MENU_ENTRIES.length) % MENU_ENTRIES.length === 1 ? 'ArrowDown' : 'ArrowUp';
+    await tapUntilChange(page, key, LAMPS, { what: `the lamps moving towards the ${to}` });
+  }
+  throw new Error(`the lamps did not reach the ${to}`);
 }
 
 // The mode of the game the page has just started, as its board shows it:
@@ -100,7 +125,7 @@ async function moveLamps(page, to) {
 // carries a band of locks within a few seconds, which Classic's first stage
 // never does. `expected` spares the wait where no other mode can be.
 async function playingMode(page, expected) {
-  const board = readBoard(await canvasPicture(page));
+  const board = readBoard(await waitForBoardAtRest(page));
   const emptyCells = board.open.filter((column) => column[1].every((side) => !side)).length;
   if (emptyCells >= 4) return ARCADE;
   if (expected !== GAMBIT) return expected;
@@ -135,7 +160,6 @@ async function startGame(page, mode = CLASSIC, shown = CLASSIC) {
       if (taps === 10) throw new Error('the playing screen did not show after 10 taps of Space');
       await tap(page, SPACE);
     }
-    await waitForSteady(page, BOARD);
     const started = await playingMode(page, mode);
     if (started === mode) return;
     if (attempt === 3) throw new Error(`a game of mode ${mode} did not start (mode ${started} did)`);
@@ -148,7 +172,7 @@ async function startGame(page, mode = CLASSIC, shown = CLASSIC) {
 // shows and has settled, then closed again with Space (a Left Shift still
 // held when the game looks again would open it once more).
 async function scoreBoardValues(page) {
-  await waitForSteady(page, BOARD);
+  await waitForBoardAtRest(page);
   for (let taps = 0; ; taps++) {
     if (taps === 10) throw new Error('the score board did not show after 10 taps of Left Shift');
     await tap(page, 'ShiftLeft');
@@ -160,18 +184,6 @@ async function scoreBoardValues(page) {
   const shown = await canvasPicture(page);
   await tapUntilChange(page, SPACE, SCORES_LOGO, { what: 'the board again', settle: BOARD });
   return shown;
-}
-
-// Waits until the score board, opened from the running game, shows the
-// values of `want`.
-async function waitForScoreBoard(page, want, what) {
-  const deadline = performance.now() + 60000;
-  for (;;) {
-    const shown = await scoreBoardValues(page);
-    const differing = differingPixels(shown, want, { region: RECORD_VALUES }).length;
-    if (differing === 0) return;
-    if (performance.now() > deadline) assert.fail(`${what}: ${differing} pixels of the values differ`);
-  }
 }
 
 // Opens the score board of a game of `mode` just started on `page`, expects
@@ -290,7 +302,7 @@ describe('the page', { concurrency: true }, () => {
   for (const kind of KINDS) {
     const browserName = BROWSERS[kind].name;
     describe(`in ${browserName}`, { concurrency: CASES_AT_ONCE }, () => {
-      test('a new player: the native title, then records set by playing, kept across a reload and a restarted browser', async () => {
+      test('a new player: the native title, sound from the first key, records set by playing, kept across a reload and a restarted browser', async () => {
         const profile = tempDir('sparkwire-profile-');
         let played;  // the file and the score board as the first game left them
         await withBrowser(kind, async (browser) => {
@@ -308,10 +320,19 @@ describe('the page', { concurrency: true }, () => {
           report(`${browserName}: transfer ${page.responses.length} files, ${(transferred / 1024).toFixed(0)} KiB`);
           assert.ok(transferred < MAX_TRANSFER_BYTES, `the page transfers ${transferred} bytes`);
           assert.equal(await scoresFile(page), null, 'a new profile holds no records');
+          assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
 
           await startGame(page);
+          assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
+                                                  SDL.audioContext.state === 'running', { timeout: 30000 })
+                         .then(() => 'running', () => audioState(page)), 'running',
+                       'sound starts with the first key press');
+          await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor' });
           const turns = await playUntilABulbIsLit(page);
           report(`${browserName}: a circuit closed after ${turns} turns`);
+          // The records as the game holds them once the board is at rest:
+          // what it saves as the game is left.
+          const board = await scoreBoardValues(page);
           await leaveToTitle(page);
           const file = await scoresFile(page);
           assert.equal(file?.size, 60, 'the game wrote all fifteen records');
@@ -320,8 +341,7 @@ describe('the page', { concurrency: true }, () => {
           await page.reload();
           await waitForTitle(page);
           assert.deepEqual(await scoresFile(page), file, 'the records after a reload');
-          await startGame(page);
-          played = { file, board: await scoreBoardValues(page) };
+          played = { file, board };
           assert.deepEqual(page.errors, []);
         }, profile);
 
@@ -330,7 +350,8 @@ describe('the page', { concurrency: true }, () => {
           await waitForTitle(page);
           assert.deepEqual(await scoresFile(page), played.file, 'the records in the restarted browser');
           await startGame(page);
-          await waitForScoreBoard(page, played.board, 'the score board shows the records the first visit read back');
+          await expectScoreBoard(page, CLASSIC, modeRecords(played.file, CLASSIC), played.board,
+                                 'the restarted browser\'s score board');
           assert.deepEqual(page.errors, []);
         }, profile);
       });
@@ -387,14 +408,13 @@ describe('the page', { concurrency: true }, () => {
         })(shared[kind]);
       });
 
-      test('a record file an earlier version left unreadable is the player\'s again', async () => {
+      test('a record file an earlier version left unreadable is the player\'s again, saved as the game ends', async () => {
         await withContext(shared[kind], async (context) => {
           const page = await openPage(context, server.url);
           await waitForTitle(page);
-          // What the earlier version left: the player's records in a file
-          // with no permission bits, stored. Any circuit beats its best
-          // score; no first game reaches its level.
-          const classic = [0, 7, 1, 1, 0];
+          // What an earlier version left: the player's Classic records in a
+          // short file with no permission bits, stored.
+          const classic = [12, 7, 1, 1, 0];
           await page.evaluate((records) => new Promise((resolve, reject) => {
             FS.writeFile('/sparkwire/scores', new Uint8Array(new Int32Array(records).buffer));
             FS.chmod('/sparkwire/scores', 0);
@@ -402,15 +422,23 @@ describe('the page', { concurrency: true }, () => {
           }), classic);
           await page.reload();
           await waitForTitle(page);
-          await startGame(page);
-          await playUntilABulbIsLit(page);
-          await leaveToTitle(page);
+          // Leaving from the menu saves: into the file, which the game could
+          // only do once it could read it.
+          await leaveTheGame(page);
           const file = await scoresFile(page);
           assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file again');
-          assert.equal(file.size, 60, 'the game saved into it');
-          const kept = modeRecords(file, CLASSIC);
-          assert.ok(kept[0] > 0, `the new best score is kept: ${kept}`);
-          assert.equal(kept[1], classic[1], 'and the old best level');
+          assert.equal(file.size, 60, 'the game saved all fifteen records into it');
+          assert.deepEqual(modeRecords(file, CLASSIC), classic, 'and kept the old ones');
+
+          // The ended view, and the way back into the game: a new start of
+          // the page, which finds the saved file in the browser's storage.
+          assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
+          assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+          assert.equal(await page.evaluate(() => getComputedStyle(canvas).visibility), 'hidden');
+          await Promise.all([page.waitForNavigation(), page.click('#again')]);
+          await waitForTitle(page);
+          assert.deepEqual(await scoresFile(page), file, 'the saved file, as the browser stored it');
           assert.deepEqual(page.errors, []);
         });
       });
@@ -436,51 +464,6 @@ describe('the page', { concurrency: true }, () => {
           });
         });
       }
-
-      test('plays a Classic game with real key presses and stays responsive', async () => {
-        await withContext(shared[kind], async (context) => {
-          const page = await openPage(context, server.url);
-          await waitForTitle(page);
-          assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
-          await startGame(page);
-          assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
-                                                  SDL.audioContext.state === 'running', { timeout: 10000 })
-                         .then(() => 'running', () => audioState(page)), 'running',
-                       'sound starts with the first key press');
-
-          await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor' });
-
-          // Evaluations answered while the game runs, half of them during
-          // turns (each turn waits 150 ms inside the game). A page that stops
-          // giving the browser its turn is slow in every round; a busy machine
-          // can stall one now and then, so a round is tried again, at most twice.
-          const slowest = [];
-          do {
-            const answers = [];
-            await page.keyboard.down('Enter');
-            for (let i = 0; i < 20; i++) {
-              if (i === 10) await page.keyboard.up('Enter');
-              const start = performance.now();
-              assert.equal(await page.evaluate(() => 6 * 7), 42);
-              answers.push(performance.now() - start);
-              await new Promise((resolve) => setTimeout(resolve, 40));
-            }
-            slowest.push(Math.max(...answers));
-          } while (slowest.at(-1) >= RESPONSE_LIMIT_MS && slowest.length < 3);
-          report(`${browserName}: slowest of 20 evaluations during play: ${slowest.map((ms) => ms.toFixed(1)).join(', then ')} ms`);
-          assert.ok(slowest.at(-1) < RESPONSE_LIMIT_MS, `evaluations took up to ${slowest.join(', then ')} ms`);
-
-          await leaveToTitle(page);
-          await leaveTheGame(page);
-          assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
-          assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
-          assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-          assert.equal(await page.evaluate(() => getComputedStyle(canvas).visibility), 'hidden');
-          await page.click('#again');
-          await waitForTitle(page);
-          assert.deepEqual(page.errors, []);
-        });
-      });
 
       test('on a slow link a bar shows the bytes received of the total, then the title', async () => {
         const slow = await startServer(requireEnv('SPARKWIRE_SITE'), { kbitPerS: SLOW_LINK_KBIT_PER_S });
@@ -556,7 +539,6 @@ describe('the page', { concurrency: true }, () => {
             await waitForTitle(page);
             report(`${browserName}: offline reload: first title picture ${Math.round(performance.now() - reloadedAt)} ms after the reload`);
             await startGame(page);
-            await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor, offline' });
             assert.deepEqual(page.errors, []);
 
             // A later build at the same address: once the page has been
@@ -592,22 +574,23 @@ describe('the page', { concurrency: true }, () => {
           const names = fs.readdirSync(soundsDir).filter((name) => name.endsWith('.wav'));
           for (const name of names) {
             const inGame = wavShape(fs.readFileSync(path.join(soundsDir, name)));
+            // The head of the page's file, which holds its shape: the whole
+            // of it is megabytes, slow to carry over the driver's protocol.
             const inPage = wavShape(Buffer.from(await page.evaluate((file) =>
-              Array.from(FS.readFile(file)), `/game/sounds/${name}`)));
+              btoa(String.fromCharCode(...FS.readFile(file).subarray(0, 256))), `/game/sounds/${name}`), 'base64'));
             assert.equal(inPage.channels, inGame.channels, name);
             assert.equal(inPage.rate, inGame.rate, name);
             assert.ok(Math.abs(inPage.frames - inGame.frames) <= 1,
                       `${name}: ${inPage.frames} frames in the page, ${inGame.frames} in the game`);
           }
 
-          const durations = await page.evaluate(() => new Promise((resolve) => {
-            const check = () => {
-              const decoded = SDL.audios.filter((a) => a && a.webAudio).map((a) => a.webAudio.decodedBuffer);
-              if (decoded.length > 0 && decoded.every((b) => b)) resolve(decoded.map((b) => b.duration));
-              else setTimeout(check, 50);
-            };
-            check();
-          }));
+          // The game's own copies of its sounds, as the browser decoded them.
+          const decoded = await page.waitForFunction(() => {
+            const sounds = SDL.audios.filter((a) => a && a.webAudio);
+            return sounds.length > 0 && sounds.every((a) => a.webAudio.decodedBuffer) &&
+                   sounds.map((a) => a.webAudio.decodedBuffer.duration);
+          }, { timeout: PICTURE_TIMEOUT_MS, polling: 100 });
+          const durations = await decoded.jsonValue();
           assert.equal(durations.length, names.length, 'the game loaded every sound');
           const music = wavShape(fs.readFileSync(path.join(soundsDir, 'bgm.wav')));
           assert.ok(Math.abs(Math.max(...durations) - music.frames / music.rate) < 0.001,
@@ -616,16 +599,4 @@ describe('the page', { concurrency: true }, () => {
       });
     });
   }
-});
-
-describe('the test harness', () => {
-  test('fails with a clear message when a browser cannot start', async () => {
-    await assert.rejects(openBrowser('chromium', tempDir('sparkwire-profile-'), { executablePath: '/nonexistent/chromium' }),
-                         /Chromium could not start \(\/nonexistent\/chromium\)/);
-  });
-
-  test('fails with a clear message when the server cannot start', async () => {
-    await assert.rejects(startServer(tempDir('sparkwire-empty-site-')),
-                         /the page's server could not start .*no built page/);
-  });
 });

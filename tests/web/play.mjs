@@ -131,18 +131,29 @@ export function planCircuit(board) {
   return best && best.steps.filter((step) => step.turns > 0);
 }
 
+// Waits until the board is at rest, and resolves with its picture: still
+// for a moment, and showing the cursor, whose brackets hide while tiles
+// vanish and fall (on a busy machine a falling tile can hang still for
+// longer than the moment).
+export async function waitForBoardAtRest(page) {
+  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
+  for (;;) {
+    await waitForSteady(page, BOARD);
+    const picture = await canvasPicture(page);
+    if (readBoard(picture).cursor) return picture;
+    if (performance.now() > deadline) {
+      const file = `${tempDir('sparkwire-board-')}/no-cursor.png`;
+      writePng(picture, file);
+      throw new Error(`the board did not come to rest with its cursor within ${PICTURE_TIMEOUT_MS} ms ` +
+                      `(the picture: ${file})`);
+    }
+  }
+}
+
 // Moves the cursor one cell at a time to (c, r).
 async function moveCursorTo(page, c, r) {
   for (let step = 0; step < 20; step++) {
-    // The cursor's brackets hide while tiles vanish and fall.
-    await waitForSteady(page, BOARD);
-    const picture = await canvasPicture(page);
-    const { cursor } = readBoard(picture);
-    if (!cursor) {
-      const file = `${tempDir('sparkwire-board-')}/no-cursor.png`;
-      writePng(picture, file);
-      throw new Error(`the cursor is not on the board (the picture: ${file})`);
-    }
+    const { cursor } = readBoard(await waitForBoardAtRest(page));
     if (cursor.c === c && cursor.r === r) return;
     const towards = cursor.c < c ? RIGHT : cursor.c > c ? LEFT : cursor.r < r ? DOWN : UP;
     const [dc, dr] = STEP[towards];
@@ -158,8 +169,7 @@ async function moveCursorTo(page, c, r) {
 async function waitForUnlocked(page, c, r) {
   const deadline = performance.now() + PICTURE_TIMEOUT_MS;
   for (;;) {
-    await waitForSteady(page, BOARD);
-    if (!lockedAt(await canvasPicture(page), c, r)) return;
+    if (!lockedAt(await waitForBoardAtRest(page), c, r)) return;
     if (performance.now() > deadline) throw new Error(`the tile at column ${c}, row ${r} stayed locked`);
   }
 }
@@ -171,8 +181,7 @@ async function waitForUnlocked(page, c, r) {
 export async function playUntilABulbIsLit(page, { mostPlans = 16 } = {}) {
   let turns = 0;
   for (let plans = 0; plans <= mostPlans; plans++) {
-    await waitForSteady(page, BOARD);
-    const board = readBoard(await canvasPicture(page));
+    const board = readBoard(await waitForBoardAtRest(page));
     if (board.lit.some((lit) => lit)) return turns;
     const plan = planCircuit(board);
     if (!plan?.length) throw new Error(`no circuit can be closed on this board: ${JSON.stringify(board)}`);

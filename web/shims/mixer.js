@@ -1,3 +1,5 @@
+// The emscripten internals used here are listed at the head of cmake/web.cmake.
+//
 // The browser's SDL_mixer leaves three gaps that the game falls into: it
 // cannot tell whether the device is open (Mix_QuerySpec only throws), a
 // chunk started on a channel plays over the one already playing there

@@ -1,3 +1,5 @@
+// The emscripten internals used here are listed at the head of cmake/web.cmake.
+//
 // The browser's SDL_ttf draws text with the page's fonts, ignores the font
 // file the game names, and places its text a few pixels higher than
 // SDL_ttf does. Here TTF_OpenFont reads the file from the game's folder and

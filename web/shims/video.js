@@ -1,3 +1,5 @@
+// The emscripten internals used here are listed at the head of cmake/web.cmake.
+//
 // The game draws on a 16-bit screen (5 bits of red, 6 of green, 5 of blue)
 // and converts its pictures to that format as it loads them. The browser's
 // SDL keeps every surface as 32-bit canvas pixels, has no SDL_DisplayFormat
