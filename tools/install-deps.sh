@@ -12,7 +12,7 @@ game_packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-
                cmake g++ pkg-config)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool python3
                dpkg-dev desktop-file-utils appstream man-db openbox wmctrl x11-utils
-               g++-aarch64-linux-gnu qemu-user patchelf debian-archive-keyring)
+               g++-aarch64-linux-gnu qemu-user patchelf debian-archive-keyring libsdl2-dev)
 packages=("${game_packages[@]}" "${test_packages[@]}")
 if [ "${1:-}" = "--run-only" ]; then
   packages=("${game_packages[@]}")
