@@ -4,6 +4,7 @@
 #include "input/pads.h"
 #include "platform/pads.h"
 #include "platform/platform.h"
+#include "platform/touch.h"
 
 namespace {
 
@@ -51,6 +52,20 @@ void mapJoystickAxis(int which, int axis, int value) {
     if (layout != PAD_LAYOUT_CONSOLE) mapPadAxis(layout, which, axis, value);
 }
 
+// The web page's touch buttons press the game's buttons themselves.
+void mapTouch(int button, int state) {
+    if (button < 0 || button >= BUTTON_COUNT) return;
+    game.buttons[button] = state;
+    game.padHeld[button] = 0;
+}
+
+// What the seam itself has to say: pads came or went, or a touch button.
+void applySeamEvent(int code) {
+    if (code == PAD_EVENT_CONNECTIONS_CHANGED) releasePads();
+    if ((code & ~0xff) == TOUCH_EVENT_PRESS) mapTouch(code & 0xff, 1);
+    if ((code & ~0xff) == TOUCH_EVENT_RELEASE) mapTouch(code & 0xff, 0);
+}
+
 }  // namespace
 
 void mapKey(int keySymbol, int state) {
@@ -78,9 +93,7 @@ void pollInput() {
             case SDL_JOYAXISMOTION:
                 mapJoystickAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
                 break;
-            case SDL_USEREVENT:
-                if (event.user.code == PAD_EVENT_CONNECTIONS_CHANGED) releasePads();
-                break;
+            case SDL_USEREVENT: applySeamEvent(event.user.code); break;
             default: break;  // the window's close button included
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The button table is fed by the keyboard, the console's buttons and
-// standard game pads alike (see pads.h); the loops read held levels from it
-// and pace their actions with their own gates.
+// The button table is fed by the keyboard, the console's buttons, standard
+// game pads (see pads.h) and the web page's touch buttons alike; the loops
+// read held levels from it and pace their actions with their own gates.
 
 #include <SDL.h>
 
@@ -10,8 +10,8 @@
 void mapKey(int keySymbol, int state);
 void mapJoyButton(int button, int state);
 
-// Drains the event queue into the button table: keys, and each pad's buttons
-// and axes in the numbering of its layout. Closing the window does nothing:
+// Drains the event queue into the button table: keys, each pad's buttons
+// and axes in the numbering of its layout, and touch buttons. Closing the window does nothing:
 // the game is left only from its title menu.
 void pollInput();
 

@@ -11,6 +11,7 @@
 #include "platform/idle_clock.h"
 #include "platform/pads.h"
 #include "platform/presented_picture.h"
+#include "platform/touch.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -200,6 +201,7 @@ void resetVirtual(uint32_t stepMicroseconds) {
     virt.keepFrames = true;
     virt.realEvents = false;
     resetVirtualPadLayouts();
+    resetTouches();
     if (virt.lastFrame != nullptr) SDL_FreeSurface(virt.lastFrame);
     virt.lastFrame = nullptr;
 }
@@ -226,13 +228,17 @@ void recordFrame(SDL_Surface* screen) {
     SDL_UnlockSurface(screen);
 }
 
-// SDL's queue, and word of pads that came or went.
+// The web page's touch buttons, word of pads that came or went, and SDL's
+// queue.
 int realPollEvent(SDL_Event* event) {
+    if (event != nullptr && nextTouchEvent(SDL_GetTicks(), event)) return 1;
     if (event != nullptr && padConnectionsChanged()) {
         makePadConnectionsEvent(event);
         return 1;
     }
-    return SDL_PollEvent(event);
+    const int got = SDL_PollEvent(event);
+    if (got == 0) touchQueueDrained();
+    return got;
 }
 
 }  // namespace
@@ -250,8 +256,12 @@ int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();
     if (!virt.active) return restingPollEvent(event);
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
-    if (virt.events.empty() || virt.events.front().atMs > virtualNow())
-        return virt.realEvents ? realPollEvent(event) : 0;
+    if (event != nullptr && nextTouchEvent(virtualNow(), event)) return 1;
+    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) {
+        if (virt.realEvents) return realPollEvent(event);
+        touchQueueDrained();
+        return 0;
+    }
     if (event != nullptr) *event = virt.events.front().event;
     virt.events.pop_front();
     return 1;
