@@ -28,11 +28,23 @@ file(MAKE_DIRECTORY ${INSTALL_STAGE})
 file(RELATIVE_PATH PROGRAM_FROM_LAUNCHER /${SPARKWIRE_LAUNCHER_DIR} /${SPARKWIRE_PROGRAM_DIR})
 file(RELATIVE_PATH DATA_FROM_LAUNCHER /${SPARKWIRE_LAUNCHER_DIR} /${SPARKWIRE_DATA_DIR})
 set(LAUNCHER_PATH ${CMAKE_INSTALL_PREFIX}/${SPARKWIRE_LAUNCHER_DIR}/sparkwire)
-configure_file(dist/sparkwire.in ${INSTALL_STAGE}/sparkwire @ONLY)
+configure_file(dist/sparkwire.in ${INSTALL_STAGE}/sparkwire.in @ONLY)
 configure_file(dist/sparkwire.desktop.in ${INSTALL_STAGE}/sparkwire.desktop @ONLY)
 configure_file(dist/sparkwire.metainfo.xml.in ${INSTALL_STAGE}/${SPARKWIRE_APP_ID}.metainfo.xml @ONLY)
-configure_file(dist/sparkwire.6.in ${INSTALL_STAGE}/sparkwire.6 @ONLY)
+configure_file(dist/sparkwire.6.in ${INSTALL_STAGE}/sparkwire.6.in @ONLY)
 configure_file(dist/copyright ${INSTALL_STAGE}/copyright COPYONLY)
+
+# The controls in --help and in the manual page, from the table of controls.
+add_custom_command(
+  OUTPUT ${INSTALL_STAGE}/sparkwire
+  COMMAND sparkwire-controls fill ${CONTROLS_TABLE} help ${INSTALL_STAGE}/sparkwire.in
+          ${INSTALL_STAGE}/sparkwire
+  DEPENDS sparkwire-controls ${CONTROLS_TABLE} ${INSTALL_STAGE}/sparkwire.in)
+add_custom_command(
+  OUTPUT ${INSTALL_STAGE}/sparkwire.6
+  COMMAND sparkwire-controls fill ${CONTROLS_TABLE} man ${INSTALL_STAGE}/sparkwire.6.in
+          ${INSTALL_STAGE}/sparkwire.6
+  DEPENDS sparkwire-controls ${CONTROLS_TABLE} ${INSTALL_STAGE}/sparkwire.6.in)
 
 # Man pages go compressed, without a name or time stamp, so the same page
 # gives the same bytes.
@@ -41,7 +53,8 @@ add_custom_command(
   COMMAND gzip -9nc ${INSTALL_STAGE}/sparkwire.6 > ${INSTALL_STAGE}/sparkwire.6.gz
   DEPENDS ${INSTALL_STAGE}/sparkwire.6
   VERBATIM)
-add_custom_target(install-data ALL DEPENDS ${INSTALL_STAGE}/sparkwire.6.gz ${ICON_FILES})
+add_custom_target(install-data ALL DEPENDS ${INSTALL_STAGE}/sparkwire ${INSTALL_STAGE}/sparkwire.6.gz
+                  ${ICON_FILES})
 
 install(TARGETS sparkwire RUNTIME DESTINATION ${SPARKWIRE_PROGRAM_DIR})
 install(PROGRAMS ${INSTALL_STAGE}/sparkwire DESTINATION ${SPARKWIRE_LAUNCHER_DIR})

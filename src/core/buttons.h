@@ -19,6 +19,13 @@ enum Button {
     BUTTON_COUNT = 13
 };
 
+// The buttons' names, as the table of controls writes them.
+constexpr const char* BUTTON_NAMES[BUTTON_COUNT] = {
+    "BTN_LEFT",   "BTN_UP",     "BTN_DOWN",      "BTN_RIGHT",     "BTN_QUIT",
+    "BTN_ROTATE_CW", "BTN_ROTATE_CCW", "BTN_SCORES", "BTN_PAUSE", "BTN_MUSIC_OFF",
+    "BTN_MUSIC_ON", "BTN_VOLUME_UP", "BTN_VOLUME_DOWN",
+};
+
 // The table has room for 20 entries; only the first BUTTON_COUNT are ever used.
 constexpr int BUTTON_TABLE_SIZE = 20;
 
