@@ -13,9 +13,18 @@ add_custom_command(
   COMMAND sparkwire-artgen --web-icons ${GENERATED_DIR}/web-icons
   DEPENDS sparkwire-artgen
   COMMENT "Drawing the web page's icons")
+# The page with its list of keys made from the table of controls, and the
+# touch buttons' names and game buttons for the page's script.
+add_custom_command(
+  OUTPUT ${GENERATED_DIR}/web/index.html ${GENERATED_DIR}/web/touch-buttons.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GENERATED_DIR}/web
+  COMMAND sparkwire-controls fill ${CONTROLS_TABLE} web ${CMAKE_SOURCE_DIR}/web/index.html
+          ${GENERATED_DIR}/web/index.html
+  COMMAND sparkwire-controls touch ${CONTROLS_TABLE} ${GENERATED_DIR}/web/touch-buttons.json
+  DEPENDS sparkwire-controls ${CONTROLS_TABLE} ${CMAKE_SOURCE_DIR}/web/index.html)
 add_custom_target(web-inputs
   DEPENDS ${GENERATED_DIR}/embedded_images.cpp ${GENERATED_DIR}/embedded_icon.cpp ${SOUND_FILES}
-          ${WEB_ICON_FILES}
+          ${WEB_ICON_FILES} ${GENERATED_DIR}/web/index.html ${GENERATED_DIR}/web/touch-buttons.json
   COMMENT "Pictures, sounds and icons for the browser version")
 
 if(SPARKWIRE_TESTS AND NOT SPARKWIRE_SANITIZE)

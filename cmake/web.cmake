@@ -112,10 +112,15 @@ set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
 set(PAGE_FILES index.html page.js loading.js manifest.webmanifest)
 set(SITE_PAGE_FILES)
 foreach(file ${PAGE_FILES})
+  set(from ${WEB_SOURCE}/${file})
+  # The native build puts the list of keys into the page.
+  if(file STREQUAL index.html)
+    set(from ${NATIVE_GENERATED}/web/index.html)
+  endif()
   add_custom_command(
     OUTPUT ${SITE_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_SOURCE}/${file} ${SITE_DIR}/${file}
-    DEPENDS ${WEB_SOURCE}/${file})
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${SITE_DIR}/${file}
+    DEPENDS ${from})
   list(APPEND SITE_PAGE_FILES ${SITE_DIR}/${file})
 endforeach()
 add_custom_command(

@@ -53,10 +53,9 @@ void restAMoment() {
 #endif
 
 #ifdef __EMSCRIPTEN__
-// The browser SDL counts its ticks from each SDL_Init, and the game reads the
-// clock before it starts SDL and then starts it twice (video, then audio):
-// here the count starts at the first read and only goes forward, as the
-// desktop SDL's does.
+// The browser SDL counts its ticks from SDL_Init, and the game reads the
+// clock before it starts SDL: here the count starts at the first read and
+// only goes forward, as the desktop SDL's does.
 uint32_t rawTicks() {
     static double startMs = -1.0;
     const double nowMs = emscripten_get_now();
