@@ -1,14 +1,17 @@
 // The check every sound file passes before the mixer sees it: the game's own
-// files and any plain PCM WAV pass; other formats, damaged headers and
-// chunks that run past the end do not, and no mutant of a sound file, however
-// damaged, can stall the game or fill its memory.
+// files and any plain PCM WAV pass; other formats, damaged headers, chunks
+// that run past the end and anything bigger than a sound of the game could
+// be do not, and no mutant of a sound file, however damaged, can stall the
+// game or fill its memory.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sound/wav_file.h"
@@ -105,6 +108,9 @@ std::vector<CheckCase> checkCases() {
         {"8000 Hz", shaped([](WavShape& s) { s.rate = 8000; }), true},
         {"96000 Hz", shaped([](WavShape& s) { s.rate = 96000; }), true},
         {"a padded extra chunk", padded, true},
+        {"under ten megabytes once converted for the mixer",
+         shaped([](WavShape& s) { s.channels = 1, s.bits = 8, s.rate = 8000, s.frames = 900000; }),
+         true},
         {"1 Hz", shaped([](WavShape& s) { s.rate = 1; }), false},
         {"7999 Hz", shaped([](WavShape& s) { s.rate = 7999; }), false},
         {"96001 Hz", shaped([](WavShape& s) { s.rate = 96001; }), false},
@@ -118,6 +124,9 @@ std::vector<CheckCase> checkCases() {
         {"RIFF longer than the file", longRiff, false},
         {"a format chunk too short", shortFmt, false},
         {"a byte rate that disagrees", badByteRate, false},
+        {"over ten megabytes once converted for the mixer",
+         shaped([](WavShape& s) { s.channels = 1, s.bits = 8, s.rate = 8000, s.frames = 1000000; }),
+         false},
         {"an AIFF header", aiffHeader(), false},
         {"a VOC file", vocWithFalseBlockLength(), false},
         {"nothing", {}, false},
@@ -162,13 +171,37 @@ TEST_F(WavLoadTest, LoadsAPlayableFileAndRefusesTheRest) {
     }
 }
 
-// A pipe named like a sound would block a plain open for ever.
-TEST_F(WavLoadTest, APipeOrAFolderIsAMissingSound) {
+// A pipe named like a sound would block a plain open for ever; a file far
+// bigger than any sound of the game is refused before it is read.
+TEST_F(WavLoadTest, EachFileLoadsOrIsMissingOrIsNoSoundOfTheGame) {
     ASSERT_EQ(mkfifo("pipe.wav", 0644), 0);
     ASSERT_EQ(mkdir("folder.wav", 0755), 0);
-    EXPECT_EQ(loadWav("pipe.wav"), nullptr);
-    EXPECT_EQ(loadWav("folder.wav"), nullptr);
-    EXPECT_EQ(loadWav("no-such.wav"), nullptr);
+    writeBytes("sound.wav", makeWav({}));
+    writeFile("note.wav", "this is not a sound\n");
+    Bytes trailed = makeWav({});
+    writeBytes("trailed.wav", trailed);
+    ASSERT_EQ(truncate("trailed.wav", off_t(MOST_SOUND_BYTES) + 1), 0);
+    Bytes huge = makeWav({});
+    put32(huge, 4, 0x7ffffff0u);
+    put32(huge, 40, 0x7ffffff0u - 36);
+    writeBytes("huge.wav", huge);
+    ASSERT_EQ(truncate("huge.wav", off_t(0x7ffffff8u)), 0);
+    const std::pair<const char*, SoundLoad> cases[] = {
+        {"sound.wav", SoundLoad::Loaded},
+        {"pipe.wav", SoundLoad::Missing},
+        {"folder.wav", SoundLoad::Missing},
+        {"no-such.wav", SoundLoad::Missing},
+        {"note.wav", SoundLoad::NotPlayable},
+        {"trailed.wav", SoundLoad::NotPlayable},  // a sound, then ten megabytes of anything
+        {"huge.wav", SoundLoad::NotPlayable},     // two gigabytes, as its header says
+    };
+    for (const auto& [file, expected] : cases) {
+        SoundLoad outcome = SoundLoad::Loaded;
+        Mix_Chunk* chunk = loadWav(file, &outcome);
+        EXPECT_EQ(outcome, expected) << file;
+        EXPECT_EQ(chunk != nullptr, expected == SoundLoad::Loaded) << file;
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
 }
 
 // Hundreds of damaged copies of sound files: bytes changed, sizes falsified,

@@ -1,10 +1,13 @@
 #include "app/lifecycle.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/asset_report.h"
 #include "app/title_menu.h"
@@ -51,6 +54,21 @@ void freeSound(Mix_Chunk*& chunk) {
     chunk = nullptr;
 }
 
+// Looked at, never opened: a pipe by this name would hold the open for ever,
+// and a device may act on being opened.
+bool isReadableRegularFile(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, R_OK) == 0;
+}
+
+AssetState soundState(SoundLoad load) {
+    switch (load) {
+        case SoundLoad::Loaded: return AssetState::Ready;
+        case SoundLoad::Missing: return AssetState::Missing;
+        default: return AssetState::Unusable;
+    }
+}
+
 void closeFont(TTF_Font*& font) {
     if (font != nullptr) TTF_CloseFont(font);
     font = nullptr;
@@ -82,7 +100,16 @@ SDL_Surface* loadImageFromMemory(const unsigned char* bytes, unsigned int length
     return converted;
 }
 
-TTF_Font* openFont(const char* path, int points) { return TTF_OpenFont(path, points); }
+TTF_Font* openFont(const char* path, int points, AssetState* state) {
+    TTF_Font* font = nullptr;
+    AssetState result = AssetState::Missing;
+    if (isReadableRegularFile(path)) {
+        font = TTF_OpenFont(path, points);
+        result = font != nullptr ? AssetState::Ready : AssetState::Unusable;
+    }
+    if (state != nullptr) *state = result;
+    return font;
+}
 
 void loadAssets() {
     game.imgBoard = loadImageFromMemory(boardBmp, boardBmpSize);
@@ -94,16 +121,20 @@ void loadAssets() {
     game.imgScoreBoard = loadImageFromMemory(scoreBoardBmp, scoreBoardBmpSize);
     setTransparentColour(game.imgTiles);
     setTransparentColour(game.imgRotate);
-    game.fontLarge = openFont(FONT_PATH, FONT_LARGE_POINTS);
+    std::vector<AssetCheck> checks = {{FONT_PATH, AssetState::Missing}};
+    game.fontLarge = openFont(FONT_PATH, FONT_LARGE_POINTS, &checks.back().state);
     game.fontSmall = openFont(FONT_PATH, FONT_SMALL_POINTS);
-    game.sndSelect = loadWav("./sounds/select.wav");
-    game.sndLose = loadWav("./sounds/lose.wav");
-    game.sndWin = loadWav("./sounds/win.wav");
-    game.sndRotate = loadWav("./sounds/rotate.wav");
-    game.sndClosed = loadWav("./sounds/closed.wav");
-    game.sndMusic = loadWav("./sounds/bgm.wav");
-    reportMissingAssets({FONT_PATH, "sounds/select.wav", "sounds/lose.wav", "sounds/win.wav",
-                         "sounds/rotate.wav", "sounds/closed.wav", "sounds/bgm.wav"});
+    const std::pair<const char*, Mix_Chunk**> sounds[] = {
+        {"sounds/select.wav", &game.sndSelect}, {"sounds/lose.wav", &game.sndLose},
+        {"sounds/win.wav", &game.sndWin},       {"sounds/rotate.wav", &game.sndRotate},
+        {"sounds/closed.wav", &game.sndClosed}, {"sounds/bgm.wav", &game.sndMusic},
+    };
+    for (const auto& [file, chunk] : sounds) {
+        SoundLoad load = SoundLoad::Missing;
+        *chunk = loadWav(file, &load);
+        checks.push_back({file, soundState(load)});
+    }
+    reportAssets(checks);
 }
 
 void freeAssets() {

@@ -4,13 +4,18 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "app/asset_report.h"
+
 // The whole program: returns the process exit status.
 int runGame();
 
 void loadAssets();
 void freeAssets();
 SDL_Surface* loadImageFromMemory(const unsigned char* bytes, unsigned int length);
-TTF_Font* openFont(const char* path, int points);
+// Opens the font only when it is a regular file (or a link to one), found so
+// without waiting: anything else is a missing font. *state, when asked for,
+// also tells a file that is no font.
+TTF_Font* openFont(const char* path, int points, AssetState* state = nullptr);
 void quitToSystemMenu();
 
 // Ends the program at once when asked to from outside, keeping the records:

@@ -12,10 +12,14 @@
 namespace {
 
 constexpr size_t CHUNK_HEADER_BYTES = 8;
+constexpr size_t RIFF_HEADER_BYTES = 12;
 constexpr size_t PCM_FORMAT_BYTES = 16;
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint32_t LOWEST_RATE = 8000;
 constexpr uint32_t HIGHEST_RATE = 96000;
+// What the mixer holds a sound as: 16-bit stereo at the rate it opens with.
+constexpr uint64_t MIXER_RATE = 22050;
+constexpr uint64_t MIXER_FRAME_BYTES = 4;
 
 uint32_t le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -38,56 +42,84 @@ bool formatIsPlayable(const unsigned char* fmt, uint32_t size) {
            blockAlign == channels * bits / 8 && byteRate == rate * blockAlign;
 }
 
-bool readRegularFile(const char* path, std::vector<unsigned char>* bytes) {
+// The bytes a data chunk takes once the mixer has converted it.
+uint64_t mixerBytes(const unsigned char* fmt, uint32_t dataSize) {
+    const uint64_t frames = dataSize / le16(fmt + 12);
+    return (frames * MIXER_RATE + le32(fmt + 4) - 1) / le32(fmt + 4) * MIXER_FRAME_BYTES;
+}
+
+// The RIFF header of a file of fileSize bytes: a WAVE that ends inside it.
+bool headerFits(const unsigned char* header, uint64_t fileSize) {
+    return isId(header, "RIFF") && isId(header + 8, "WAVE") &&
+           uint64_t(CHUNK_HEADER_BYTES) + le32(header + 4) <= fileSize;
+}
+
+bool readAll(int fd, unsigned char* bytes, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = pread(fd, bytes + got, size - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += size_t(n);
+    }
+    return true;
+}
+
+// Reads a regular file, never waiting on a pipe or a device. Its size and
+// its header are checked before the rest of it is read.
+SoundLoad readSoundFile(const char* path, std::vector<unsigned char>* bytes) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return SoundLoad::Missing;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        return false;
+        return SoundLoad::Missing;
     }
-    bytes->resize(size_t(info.st_size));
-    size_t got = 0;
-    while (got < bytes->size()) {
-        ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
+    const uint64_t size = uint64_t(info.st_size);
+    unsigned char header[RIFF_HEADER_BYTES];
+    bool read_ = size >= RIFF_HEADER_BYTES && size <= MOST_SOUND_BYTES &&
+                 readAll(fd, header, sizeof header) && headerFits(header, size);
+    if (read_) {
+        bytes->resize(size_t(size));
+        read_ = readAll(fd, bytes->data(), bytes->size());
     }
     close(fd);
-    bytes->resize(got);
-    return true;
+    return read_ ? SoundLoad::Loaded : SoundLoad::NotPlayable;
 }
 
 }  // namespace
 
 bool wavIsPlayable(const unsigned char* bytes, size_t size) {
-    if (size < 12 || !isId(bytes, "RIFF") || !isId(bytes + 8, "WAVE")) return false;
+    if (size < RIFF_HEADER_BYTES || !headerFits(bytes, size)) return false;
     const uint64_t riffEnd = uint64_t(CHUNK_HEADER_BYTES) + le32(bytes + 4);
-    if (riffEnd > size) return false;
-    bool formatSeen = false;
+    const unsigned char* format = nullptr;
     bool dataSeen = false;
-    uint64_t at = 12;
+    uint64_t at = RIFF_HEADER_BYTES;
     while (at + CHUNK_HEADER_BYTES <= riffEnd) {
         const unsigned char* chunk = bytes + at;
         const uint32_t chunkSize = le32(chunk + 4);
         if (at + CHUNK_HEADER_BYTES + chunkSize > riffEnd) return false;
         if (isId(chunk, "fmt ")) {
-            if (formatSeen || !formatIsPlayable(chunk + CHUNK_HEADER_BYTES, chunkSize))
+            if (format != nullptr || !formatIsPlayable(chunk + CHUNK_HEADER_BYTES, chunkSize))
                 return false;
-            formatSeen = true;
+            format = chunk + CHUNK_HEADER_BYTES;
         } else if (isId(chunk, "data")) {
-            if (!formatSeen || dataSeen) return false;
+            if (format == nullptr || dataSeen || mixerBytes(format, chunkSize) > MOST_SOUND_BYTES)
+                return false;
             dataSeen = true;
         }
         at += CHUNK_HEADER_BYTES + chunkSize + (chunkSize & 1);
     }
-    return formatSeen && dataSeen;
+    return format != nullptr && dataSeen;
 }
 
-Mix_Chunk* loadWav(const char* path) {
+Mix_Chunk* loadWav(const char* path, SoundLoad* outcome) {
     std::vector<unsigned char> bytes;
-    if (!readRegularFile(path, &bytes) || !wavIsPlayable(bytes.data(), bytes.size()))
-        return nullptr;
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    SoundLoad result = readSoundFile(path, &bytes);
+    Mix_Chunk* chunk = nullptr;
+    if (result == SoundLoad::Loaded && wavIsPlayable(bytes.data(), bytes.size()))
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (result == SoundLoad::Loaded && chunk == nullptr) result = SoundLoad::NotPlayable;
+    if (outcome != nullptr) *outcome = result;
+    return chunk;
 }
