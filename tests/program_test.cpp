@@ -7,12 +7,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -33,9 +39,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Starts the game binary itself in folder with the environment given (on
-// top of a clean one), optionally with one signal ignored; returns its pid.
+// top of a clean one), optionally with one signal ignored and something
+// more done in its process just before; returns its pid.
 pid_t startGame(const std::string& folder, const std::vector<std::string>& environment,
-                int ignoredSignal = 0) {
+                int ignoredSignal = 0, const std::function<void()>& inChild = nullptr) {
     pid_t child = fork();
     if (child == 0) {
         if (ignoredSignal != 0) signal(ignoredSignal, SIG_IGN);
@@ -46,6 +53,7 @@ pid_t startGame(const std::string& folder, const std::vector<std::string>& envir
         setenv("PATH", "/usr/bin:/bin", 1);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
         alarm(60);  // a game that does not end must not hang the suite
+        if (inChild) inChild();
         execl(SPARKWIRE_GAME, SPARKWIRE_GAME, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -214,14 +222,35 @@ TEST(Program, DamagedSoundFilesAreSimplyNotHeard) {
     }
 }
 
+// The names the game gives a new scores file while it writes it.
+std::vector<std::string> temporaryFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename();
+        if (name.rfind(".scores-", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// As root, in the tool's process: "scores" becomes the file volume/scores
+// mounted on its own, as a container mounts a volume, in a mount namespace
+// that ends with the process. Status 77 where that cannot be made.
+void mountScoresOnItsOwn() {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("volume/scores", "scores", nullptr, MS_BIND, nullptr) != 0)
+        _exit(77);
+}
+
 // Odd scores files met by the whole program leaving by its exit entry.
 TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
     const std::string fiveRecords = recordBytes({9, 8, 7, 6, 5});
+    int runningSave = -1;  // a save under way in another copy of the game
     struct Case {
         const char* what;
         std::function<void()> prepare;        // in the folder, before the run
         std::function<void(ReplayRun&)> check;
-        bool asOrdinaryUser;
+        void (*inChild)();  // how the tool's process differs (as root only), if it does
     };
     const Case cases[] = {
         {"a pipe named scores",
@@ -231,7 +260,7 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              ASSERT_EQ(lstat(run.file("scores").c_str(), &info), 0);
              EXPECT_TRUE(S_ISFIFO(info.st_mode));
          },
-         false},
+         nullptr},
         {"a scores file linked from elsewhere",
          [&] {
              mkdir("kept", 0755);
@@ -244,14 +273,14 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              ASSERT_EQ(saved.size(), 60u);
              EXPECT_EQ(saved.substr(0, 20), fiveRecords);
          },
-         false},
+         nullptr},
         {"a read-only scores file",
          [&] {
              writeFile("scores", fiveRecords);
              chmod("scores", 0444);
          },
          [&](ReplayRun& run) { EXPECT_EQ(readFile(run.file("scores")), fiveRecords); },
-         false},
+         nullptr},
         {"a scores file the player cannot read",
          [&] {
              writeFile("scores", fiveRecords);
@@ -265,7 +294,7 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              EXPECT_EQ(info.st_uid, 0u);
              EXPECT_EQ(info.st_size, 20);
          },
-         true},
+         becomeOrdinaryUser},
         {"a scores file with a mode of its own",
          [&] {
              writeFile("scores", fiveRecords);
@@ -277,7 +306,7 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              EXPECT_EQ(info.st_mode & 07777, 0640u);
              EXPECT_EQ(info.st_size, 60);
          },
-         false},
+         nullptr},
         {"a writable scores file in a folder the player may not add to",
          [&] {
              writeFile("scores", fiveRecords + std::string(45, '\0'));
@@ -292,7 +321,67 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              EXPECT_EQ(std::distance(fs::directory_iterator(run.path), fs::directory_iterator()),
                        6) << "font, sounds, scores, the script and its two outputs only";
          },
-         true},
+         becomeOrdinaryUser},
+        // The player may write the file, but no new file may take its place:
+        // the records go into it.
+        {"someone else's writable scores file in a shared folder with the sticky bit",
+         [&] {
+             writeFile("scores", fiveRecords);
+             chmod("scores", 0666);
+             chmod(".", 01777);
+         },
+         [&](ReplayRun& run) {
+             std::string saved = readFile(run.file("scores"));
+             ASSERT_EQ(saved.size(), 60u);
+             EXPECT_EQ(saved.substr(0, 20), fiveRecords);
+             struct stat info;
+             ASSERT_EQ(stat(run.file("scores").c_str(), &info), 0);
+             EXPECT_EQ(info.st_uid, 0u);
+             EXPECT_EQ(info.st_mode & 07777, 0666u);
+             EXPECT_EQ(temporaryFiles(run.path), std::vector<std::string>{});
+         },
+         becomeOrdinaryUser},
+        {"a scores file mounted on its own",
+         [&] {
+             mkdir("volume", 0755);
+             writeFile("volume/scores", fiveRecords);
+             writeFile("scores", "");
+         },
+         [&](ReplayRun& run) {
+             std::string saved = readFile(run.file("volume/scores"));
+             ASSERT_EQ(saved.size(), 60u);
+             EXPECT_EQ(saved.substr(0, 20), fiveRecords);
+             EXPECT_EQ(readFile(run.file("scores")), "") << "written beside the mount";
+             EXPECT_EQ(temporaryFiles(run.path), std::vector<std::string>{});
+         },
+         mountScoresOnItsOwn},
+        // New scores files left by saves that were killed are removed; any
+        // other file by such a name stays: the one another running copy of
+        // the game is writing (it holds it locked), a link, someone else's,
+        // a folder, and names the game never makes.
+        {"files left behind by saves that were killed",
+         [&] {
+             for (const char* name : {".scores-Ab12Cd", ".scores-000000", ".scores-Locked",
+                                      ".scores-Nobody", ".scores-abc", ".scores-abcdefg",
+                                      ".scores-ab_cd!", "scores.tmp", "victim"})
+                 writeFile(name, "half a save");
+             runningSave = open(".scores-Locked", O_RDONLY | O_CLOEXEC);
+             flock(runningSave, LOCK_EX);
+             EXPECT_EQ(chown(".scores-Nobody", 65534, 65534), 0);
+             symlink("victim", ".scores-Link12");
+             mkdir(".scores-Dir123", 0755);
+         },
+         [&](ReplayRun& run) {
+             close(runningSave);
+             EXPECT_EQ(temporaryFiles(run.path),
+                       (std::vector<std::string>{".scores-Dir123", ".scores-Link12",
+                                                 ".scores-Locked", ".scores-Nobody",
+                                                 ".scores-ab_cd!", ".scores-abc",
+                                                 ".scores-abcdefg"}));
+             EXPECT_EQ(readFile(run.file("victim")), "half a save");
+             EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
+         },
+         nullptr},
         {"a link planted as scores.tmp",
          [] {
              writeFile("victim", "keep me");
@@ -303,10 +392,14 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
              EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
              EXPECT_FALSE(fs::is_symlink(run.file("scores")));
          },
-         false},
+         nullptr},
     };
     for (const Case& c : cases) {
-        if (c.asOrdinaryUser && geteuid() != 0) continue;  // the case is about someone else's file
+        // Someone else's file, a mount: these need root to be set up.
+        if (c.inChild != nullptr && geteuid() != 0) {
+            std::printf("SKIPPED: %s: needs root to be set up\n", c.what);
+            continue;
+        }
         ScopedWorkDir folder(true, false);
         std::string previous = fs::current_path();
         fs::current_path(folder.path());
@@ -314,8 +407,13 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
         fs::current_path(previous);
         ReplayOptions options;
         options.folder = folder.path();
-        if (c.asOrdinaryUser) options.inChild = becomeOrdinaryUser;
+        if (c.inChild != nullptr) options.inChild = c.inChild;
         ReplayRun run = runReplay(PLAY_AND_LEAVE, options);
+        if (run.status == 77) {
+            std::printf("SKIPPED: %s: a file cannot be mounted in a private mount namespace here\n",
+                        c.what);
+            continue;
+        }
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
         c.check(run);
     }
@@ -351,6 +449,64 @@ TEST(Program, TwoCopiesInOneFolderKeepEachOthersRecords) {
     }
     EXPECT_GT(classicBest.at(0), 0);
     EXPECT_GT(gambitBest.at(5), 0);
+}
+
+// A limit on the size of the files the player may write, below the 60 bytes
+// of the records: the save fails as any failed write does, leaving the old
+// records as they were and no file of its own behind, and the game ends as
+// asked, with status 0.
+TEST(Program, AFileSizeLimitFailsTheSaveNotTheGame) {
+    ScopedWorkDir folder(true, false);
+    const std::string fiveRecords = recordBytes({9, 8, 7, 6, 5});
+    writeFile(folder.path() + "/scores", fiveRecords);
+    pid_t game = startGame(folder.path(), HEADLESS, 0, [] {
+        signal(SIGXFSZ, SIG_DFL);
+        rlimit limit = {30, 30};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    waitForSignalHandler(game, SIGTERM);
+    kill(game, SIGTERM);
+    int signal = 0;
+    EXPECT_EQ(waitExit(game, &signal), 0) << "killed by " << signal;
+    EXPECT_EQ(readFile(folder.path() + "/scores"), fiveRecords);
+    EXPECT_EQ(temporaryFiles(folder.path()), std::vector<std::string>{});
+}
+
+// Whether the process is blocked writing to its standard error, as its
+// current system call shows (false when the system does not show it).
+bool blockedWritingToStandardError(pid_t process) {
+    std::ifstream in("/proc/" + std::to_string(process) + "/syscall");
+    std::string number, fd;
+    return bool(in >> number >> fd) && number == std::to_string(SYS_write) && fd == "0x2";
+}
+
+// Standard error a pipe nobody reads any more, as when the terminal or the
+// program that started the game has gone: the report of the missing font and
+// sounds cannot be written, and the game plays on and ends as asked.
+TEST(Program, AClosedStandardErrorNeverEndsTheGame) {
+    if (access("/proc/self/syscall", R_OK) != 0) GTEST_SKIP() << "/proc does not show system calls";
+    ScopedWorkDir folder(false, false);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    // Fill the pipe, so that the game's first write to it waits until the
+    // reading end is closed, and then fails.
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    while (write(ends[1], "x", 1) == 1) {
+    }
+    fcntl(ends[1], F_SETFL, 0);
+    const int writing = ends[1];
+    pid_t game = startGame(folder.path(), HEADLESS, 0, [writing] { dup2(writing, 2); });
+    close(ends[1]);
+    for (int attempt = 0; attempt < 2000 && !blockedWritingToStandardError(game); ++attempt)
+        usleep(10000);
+    EXPECT_TRUE(blockedWritingToStandardError(game)) << "the game never wrote to standard error";
+    close(ends[0]);
+    // Past its start-up, the game leaves at the request and saves.
+    waitForSignalHandler(game, SIGTERM);
+    kill(game, SIGTERM);
+    int signal = 0;
+    EXPECT_EQ(waitExit(game, &signal), 0) << "killed by " << strsignal(signal);
+    EXPECT_EQ(readFile(folder.path() + "/scores").size(), 60u);
 }
 
 }  // namespace

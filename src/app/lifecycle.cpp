@@ -23,6 +23,7 @@
 #include "platform/pads.h"
 #include "platform/platform.h"
 #include "platform/window_resize.h"
+#include "platform/write_failures.h"
 #include "sound/sound.h"
 #include "sound/wav_file.h"
 
@@ -170,6 +171,7 @@ void quitToSystemMenu() {
     if (chdir(SYSTEM_MENU_DIR) != 0) {
         // Not on the console: the exec below fails too and the game just ends.
     }
+    restoreWriteFailureSignals();
     execl(SYSTEM_MENU_PATH, SYSTEM_MENU_PATH, static_cast<char*>(nullptr));
 }
 

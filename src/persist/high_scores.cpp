@@ -14,6 +14,8 @@ namespace {
 
 constexpr int RECORD_BYTES = 4;
 constexpr int RECORD_TOTAL = MODE_COUNT * RECORD_COUNT;
+static_assert(SCORES_FILE_SIZE == RECORD_TOTAL * RECORD_BYTES,
+              "the scores file holds every record of every mode, and nothing more");
 
 int32_t decodeRecord(const unsigned char* bytes) {
     uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
@@ -73,6 +75,9 @@ void saveHighScores() {
     // A link stays a link: the file it points to is the one replaced.
     const std::string path = resolveLinks(SCORES_PATH);
     const int lock = lockFolder(folderOf(path));
+    // Only a save that holds the folder can tell a crashed save's file from
+    // one another copy of the game is writing.
+    if (lock >= 0) removeStaleTemporaries(folderOf(path));
 
     unsigned char onDisk[SCORES_FILE_SIZE];
     size_t diskBytes = 0;
@@ -86,8 +91,11 @@ void saveHighScores() {
         unsigned char bytes[SCORES_FILE_SIZE];
         encodeMerged(onDisk, diskBytes, bytes);
         const struct stat* old = found == ScoresFileRead::Read ? &info : nullptr;
-        if (replaceScoresFile(path, bytes, sizeof bytes, old) == ScoresFileWrite::NoTemporaryFile) {
-            // No new file can be made beside it: write the records in place.
+        const ScoresFileWrite replaced = replaceScoresFile(path, bytes, sizeof bytes, old);
+        if (replaced == ScoresFileWrite::NoTemporaryFile || replaced == ScoresFileWrite::NotRenamed) {
+            // No new file can be made beside it, or none can take its place:
+            // the player may still write the file itself, so the records go
+            // in there.
             overwriteScoresFile(path, bytes, sizeof bytes);
         }
     }

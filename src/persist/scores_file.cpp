@@ -1,11 +1,14 @@
 #include "persist/scores_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -16,6 +19,10 @@ constexpr int MOST_LINKS_FOLLOWED = 40;
 // moment only; past this the save goes ahead unlocked rather than hang.
 constexpr int LOCK_ATTEMPTS = 200;
 constexpr long LOCK_RETRY_NS = 10 * 1000 * 1000;
+// A new scores file is made as ".scores-" and six letters or digits.
+constexpr char TEMPORARY_PREFIX[] = ".scores-";
+constexpr size_t TEMPORARY_PREFIX_LENGTH = sizeof TEMPORARY_PREFIX - 1;
+constexpr size_t TEMPORARY_UNIQUE_LENGTH = 6;
 
 bool writeAll(int fd, const unsigned char* bytes, size_t size, off_t at) {
     size_t done = 0;
@@ -44,6 +51,15 @@ mode_t newFileMode() {
     mode_t mask = umask(0);
     umask(mask);
     return (0666 & ~mask) | S_IRUSR | S_IWUSR;
+}
+
+bool isTemporaryName(const char* name) {
+    if (std::strncmp(name, TEMPORARY_PREFIX, TEMPORARY_PREFIX_LENGTH) != 0 ||
+        std::strlen(name) != TEMPORARY_PREFIX_LENGTH + TEMPORARY_UNIQUE_LENGTH)
+        return false;
+    for (const char* c = name + TEMPORARY_PREFIX_LENGTH; *c != '\0'; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
 }
 
 }  // namespace
@@ -107,12 +123,14 @@ ScoresFileWrite replaceScoresFile(const std::string& path, const unsigned char* 
                                   const struct stat* old) {
     // A fresh name that nobody else chose, created exclusively: an existing
     // file or link by that name is never opened.
-    std::string tempPath = folderOf(path) + "/.scores-XXXXXX";
+    std::string tempPath = folderOf(path) + "/" + TEMPORARY_PREFIX + "XXXXXX";
     std::vector<char> name(tempPath.begin(), tempPath.end());
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return ScoresFileWrite::NoTemporaryFile;
     tempPath = name.data();
+    // Held until the file is renamed or gone: the mark of a save under way.
+    flock(fd, LOCK_EX | LOCK_NB);
 
     if (old != nullptr) {
         fchmod(fd, old->st_mode & 07777);
@@ -122,18 +140,27 @@ ScoresFileWrite replaceScoresFile(const std::string& path, const unsigned char* 
     } else {
         fchmod(fd, newFileMode());
     }
-    bool written = writeAll(fd, bytes, size, 0) && fsync(fd) == 0;
-    written = close(fd) == 0 && written;
-    if (!written || std::rename(tempPath.c_str(), path.c_str()) != 0) {
-        unlink(tempPath.c_str());
-        return ScoresFileWrite::Failed;
-    }
-    syncFolder(folderOf(path));
-    return ScoresFileWrite::Saved;
+    ScoresFileWrite result = ScoresFileWrite::Saved;
+    if (!writeAll(fd, bytes, size, 0) || fsync(fd) != 0)
+        result = ScoresFileWrite::Failed;
+    else if (std::rename(tempPath.c_str(), path.c_str()) != 0)
+        result = ScoresFileWrite::NotRenamed;
+    if (result != ScoresFileWrite::Saved) unlink(tempPath.c_str());
+    close(fd);
+    if (result == ScoresFileWrite::Saved) syncFolder(folderOf(path));
+    return result;
 }
 
 bool overwriteScoresFile(const std::string& path, const unsigned char* bytes, size_t size) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A file that is there is opened without asking to create it: the system
+    // may refuse that for someone else's file in a shared folder, even one
+    // the player may write.
+    int fd = open(path.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) fchmod(fd, newFileMode());
+    }
     if (fd < 0) return false;
     struct stat info;
     bool saved = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
@@ -141,6 +168,28 @@ bool overwriteScoresFile(const std::string& path, const unsigned char* bytes, si
     if (saved && info.st_size > off_t(size)) saved = ftruncate(fd, off_t(size)) == 0 && fsync(fd) == 0;
     close(fd);
     return saved;
+}
+
+void removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const int at = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        struct stat seen;
+        if (fstatat(at, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(seen.st_mode) || seen.st_uid != geteuid())
+            continue;
+        int fd = openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        struct stat opened;
+        const bool same = fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev &&
+                          opened.st_ino == seen.st_ino;
+        // A save still running holds its file locked.
+        if (same && flock(fd, LOCK_EX | LOCK_NB) == 0) unlinkat(at, entry->d_name, 0);
+        close(fd);
+    }
+    closedir(dir);
 }
 
 int lockFolder(const std::string& folder) {
