@@ -141,6 +141,60 @@ env HOME="$home" "$launcher" 2>"$scratch/err" || fail "the launcher failed on a 
 grep -qF "keeping your own $folder/font.ttf" "$scratch/err" || fail "keeping the player's font.ttf was not said"
 [ "$(cat "$folder/scores")" = records ] || fail "the scores were touched"
 
+# Two launchers at once (a double click on the first start): both start the
+# game, the links come out right, and nothing is written into the installed
+# folders. A stand-in for ln first lets "the other launcher" make its links,
+# just before this one makes its own: on a fresh folder, and on one whose
+# font link is already there (a link to the sounds folder, met where a link
+# was to be made, must not be written into).
+installed_before=$(cd "$data" && find . | sort)
+racer=$scratch/racer
+mkdir "$racer"
+cat >"$racer/ln" <<'FAKE'
+#!/bin/sh
+for name in font.ttf sounds; do
+  [ -L "$RACE_FOLDER/$name" ] || "$REAL_LN" -s -- "$RACE_DATA/$name" "$RACE_FOLDER/$name"
+done
+exec "$REAL_LN" "$@"
+FAKE
+chmod +x "$racer/ln"
+for start in fresh font-linked; do
+  home=$(mktemp -d "$scratch/home XXXX")
+  folder=$home/.local/share/sparkwire
+  if [ "$start" = font-linked ]; then mkdir -p "$folder" && ln -s "$data/font.ttf" "$folder/font.ttf"; fi
+  rm -f "$STUB_REPORT"
+  env HOME="$home" PATH="$racer:$PATH" REAL_LN="$(command -v ln)" RACE_FOLDER="$folder" RACE_DATA="$data" \
+    "$launcher" 2>"$scratch/err"; s=$?
+  [ "$s" = 0 ] || fail "$start, another launcher first: exit $s: $(cat "$scratch/err")"
+  reported "$folder" || fail "$start, another launcher first: the game did not start"
+  [ "$(readlink "$folder/font.ttf")" = "$data/font.ttf" ] && [ "$(readlink "$folder/sounds")" = "$data/sounds" ] ||
+    fail "$start, another launcher first: the links do not lead to the installed data"
+  [ "$(cd "$data" && find . | sort)" = "$installed_before" ] ||
+    fail "$start, another launcher first: the installed folder changed: $(cd "$data" && find . -newer "$launcher")"
+  [ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "font.ttf sounds " ] ||
+    fail "$start, another launcher first: the folder holds $(ls -A "$folder" | tr '\n' ' ')"
+done
+# And for real: eight launchers started together, a few times over.
+for round in 1 2 3; do
+  home=$(mktemp -d "$scratch/home XXXX")
+  pids=
+  for n in 1 2 3 4 5 6 7 8; do
+    env HOME="$home" STUB_REPORT="$scratch/report-$n" "$launcher" 2>"$scratch/err-$n" & pids="$pids $!"
+  done
+  n=0
+  for pid in $pids; do
+    n=$((n + 1))
+    wait "$pid" || fail "round $round: launcher $n of 8 started together failed: $(cat "$scratch/err-$n")"
+  done
+  folder=$home/.local/share/sparkwire
+  [ "$(readlink "$folder/font.ttf")" = "$data/font.ttf" ] && [ "$(readlink "$folder/sounds")" = "$data/sounds" ] ||
+    fail "round $round: the links of launchers started together are wrong"
+  [ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "font.ttf sounds " ] ||
+    fail "round $round: the folder holds $(ls -A "$folder" | tr '\n' ' ')"
+done
+[ "$(cd "$data" && find . | sort)" = "$installed_before" ] ||
+  fail "launchers started together changed the installed folder: $(cd "$data" && find . | sort | tr '\n' ' ')"
+
 # Defaults for the compatibility layer, unless the player set them.
 while IFS='|' read -r setting expected; do
   # shellcheck disable=SC2086
