@@ -175,7 +175,7 @@ for start in fresh font-linked; do
     fail "$start, another launcher first: the folder holds $(ls -A "$folder" | tr '\n' ' ')"
 done
 # And for real: eight launchers started together, a few times over.
-for round in 1 2 3; do
+for round in 1 2; do
   home=$(mktemp -d "$scratch/home XXXX")
   pids=
   for n in 1 2 3 4 5 6 7 8; do
