@@ -76,10 +76,16 @@ TEST(AssetReport, TheGameSaysOnceWhatItDidNotFindAndPlaysOn) {
     EXPECT_EQ(readFile(run.file("scores")).size(), 60u);
 }
 
+// Also where no sound device opens: the game plays silent, and its sound
+// files are not to blame for that.
 TEST(AssetReport, NothingIsSaidWhenEverythingIsThere) {
-    ReplayRun run = runReplay("0 state\n1 end\n");
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.errors, "") << run.errors;
+    for (const char* audioDriver : {"dummy", "no-such-sound-device"}) {
+        ReplayOptions options;
+        options.inChild = [audioDriver] { setenv("SDL_AUDIODRIVER", audioDriver, 1); };
+        ReplayRun run = runReplay("0 state\n1 end\n", options);
+        EXPECT_EQ(run.status, 0) << audioDriver;
+        EXPECT_EQ(run.errors, "") << audioDriver << ": " << run.errors;
+    }
 }
 
 // Makes a sparse file of the given size that starts with the given bytes.

@@ -116,10 +116,15 @@ bool wavIsPlayable(const unsigned char* bytes, size_t size) {
 Mix_Chunk* loadWav(const char* path, SoundLoad* outcome) {
     std::vector<unsigned char> bytes;
     SoundLoad result = readSoundFile(path, &bytes);
+    if (result == SoundLoad::Loaded && !wavIsPlayable(bytes.data(), bytes.size()))
+        result = SoundLoad::NotPlayable;
     Mix_Chunk* chunk = nullptr;
-    if (result == SoundLoad::Loaded && wavIsPlayable(bytes.data(), bytes.size()))
+    if (result == SoundLoad::Loaded)
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-    if (result == SoundLoad::Loaded && chunk == nullptr) result = SoundLoad::NotPlayable;
+    // With no sound device the mixer takes no sound at all: the game plays
+    // silent, and the file is not to blame.
+    if (chunk == nullptr && result == SoundLoad::Loaded && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0)
+        result = SoundLoad::NotPlayable;
     if (outcome != nullptr) *outcome = result;
     return chunk;
 }

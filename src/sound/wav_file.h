@@ -30,5 +30,6 @@ enum class SoundLoad {
 
 // Reads a sound file (a regular file only: never a pipe or device) and hands
 // it to the mixer if it is playable; null otherwise, with the reason in
-// *outcome when asked for.
+// *outcome when asked for. With no sound device open, a playable file gives
+// null too, and its outcome is still Loaded: there is nothing wrong with it.
 Mix_Chunk* loadWav(const char* path, SoundLoad* outcome = nullptr);
