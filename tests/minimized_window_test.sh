@@ -66,7 +66,13 @@ sleep 8
 before_restore=$(now)
 wmctrl -i -a "$window"
 poll is_mapped || fail "the window did not come back"
-poll equals cell "$board" 2 4 || fail "the board did not show again"
+# A window manager may put a restored window back elsewhere.
+shown_again() { window_geometry; equals cell "$board" 2 4; }
+if ! poll shown_again; then
+  screenshot "$scratch/restored.ppm"
+  cp "$scratch/restored.ppm" "${TMPDIR:-/tmp}/sparkwire-restored-$$.ppm"
+  fail "the board did not show again (window inside at $X,$Y; the screen as it was: ${TMPDIR:-/tmp}/sparkwire-restored-$$.ppm)"
+fi
 shown_dots=$(energy_dots)
 in_sight=$(awk -v a="$before_read" -v b="$hidden" -v c="$before_restore" -v d="$(now)" \
   'BEGIN { printf "%.2f", b - a + d - c }')
