@@ -1,10 +1,11 @@
 // The web page's touch buttons as the seam hands them to the game: a tap,
-// however short, is held until the game has seen it and its gates could
-// open; a finger kept down holds the button; several at once.
+// however short or long, counts once, as soon as a loop of the game looks at
+// the button; a finger kept down holds the button; several at once.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "board/tracing.h"
 #include "board_picture.h"
@@ -29,47 +30,93 @@ protected:
     }
 };
 
-TEST_F(Touch, ATapIsHeldUntilAPassHasSeenItAndTheGatesCouldOpen) {
+TEST_F(Touch, ATapIsHeldUntilALoopHasLookedAtTheButton) {
     touchButton(BTN_ROTATE_CW, 1);
     touchButton(BTN_ROTATE_CW, 0);
     passAt(1000);
-    EXPECT_EQ(game.buttons[BTN_ROTATE_CW], 1) << "the tap is seen";
-    passAt(1000 + TOUCH_MIN_HOLD_MS - 1);
-    EXPECT_EQ(game.buttons[BTN_ROTATE_CW], 1) << "and held long enough";
-    passAt(1000 + TOUCH_MIN_HOLD_MS);
+    EXPECT_EQ(game.buttons[BTN_ROTATE_CW], 1) << "the tap is handed out";
+    for (Uint32 ms = 1001; ms < 1000 + TOUCH_UNREAD_MS; ms += 10) passAt(ms);
+    EXPECT_EQ(game.buttons[BTN_ROTATE_CW], 1) << "and held while no loop looks at it";
+    EXPECT_TRUE(buttonHeld(BTN_ROTATE_CW));
+    passAt(1400);
     EXPECT_EQ(game.buttons[BTN_ROTATE_CW], 0) << "then let go";
+    EXPECT_FALSE(buttonHeld(BTN_ROTATE_CW));
+}
+
+// Leave, tapped in the title menu, which never looks at it, must not wait
+// there to end the next game the moment it starts.
+TEST_F(Touch, APressNoLoopLooksAtIsLetGoAfterAWhile) {
+    touchButton(BTN_QUIT, 1);
+    touchButton(BTN_QUIT, 0);
+    passAt(0);
+    EXPECT_EQ(game.buttons[BTN_QUIT], 1);
+    passAt(TOUCH_UNREAD_MS);
+    EXPECT_EQ(game.buttons[BTN_QUIT], 1) << "the queue has been read only twice";
+    for (int reading = 0; reading < TOUCH_UNREAD_READINGS; ++reading) passAt(TOUCH_UNREAD_MS + 1);
+    EXPECT_EQ(game.buttons[BTN_QUIT], 0);
 }
 
 TEST_F(Touch, AFingerKeptDownHoldsTheButtonUntilItLifts) {
     touchButton(BTN_LEFT, 1);
-    passAt(0);
-    passAt(5000);
-    EXPECT_EQ(game.buttons[BTN_LEFT], 1);
+    for (Uint32 ms = 0; ms <= 5000; ms += 100) {
+        passAt(ms);
+        EXPECT_TRUE(buttonHeld(BTN_LEFT)) << ms;
+    }
     touchButton(BTN_LEFT, 0);
     passAt(5001);
     EXPECT_EQ(game.buttons[BTN_LEFT], 0);
 }
 
-TEST_F(Touch, SeveralFingersAtOnceAndATapAgainBeforeTheReleaseKeepsItHeld) {
+// Two taps before the game reads its input (during an animation, say) are
+// two presses, one after the other.
+TEST_F(Touch, EveryTapCountsOnceHoweverQuicklyTheyCome) {
+    for (int taps : {1, 2, 3}) {
+        resetTouches();
+        for (int tap = 0; tap < taps; ++tap) {
+            touchButton(BTN_RIGHT, 1);
+            touchButton(BTN_RIGHT, 0);
+        }
+        int presses = 0;
+        bool wasHeld = false;
+        for (Uint32 ms = 0; ms < 50; ++ms) {
+            passAt(ms);
+            const bool held = buttonHeld(BTN_RIGHT);
+            if (held && !wasHeld) ++presses;
+            wasHeld = held;
+        }
+        EXPECT_EQ(presses, taps);
+        EXPECT_EQ(game.buttons[BTN_RIGHT], 0);
+    }
+}
+
+TEST_F(Touch, SeveralFingersAtOnceAndATapAgainWhileHeldIsAPressOfItsOwn) {
     touchButton(BTN_UP, 1);
     touchButton(BTN_ROTATE_CCW, 1);
     passAt(0);
     EXPECT_EQ(game.buttons[BTN_UP], 1);
     EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1);
+    buttonHeld(BTN_ROTATE_CCW);
     touchButton(BTN_ROTATE_CCW, 0);
     touchButton(BTN_ROTATE_CCW, 1);  // down again before the release went out
     passAt(1000);
-    EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1);
+    EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1) << "the finger is down again";
     touchButton(BTN_UP, 0);
+    buttonHeld(BTN_UP);
     passAt(1001);
     EXPECT_EQ(game.buttons[BTN_UP], 0);
     EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1);
+    touchButton(BTN_ROTATE_CCW, 0);
+    passAt(1002);
+    EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 0) << "the first press, looked at, goes";
+    passAt(1003);
+    EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1) << "the second comes";
     // Buttons the game does not have are ignored.
     touchButton(-1, 1);
     touchButton(BUTTON_COUNT, 1);
     touchButton(99, 1);
-    passAt(1002);
-    EXPECT_EQ(game.buttons[BTN_ROTATE_CCW], 1);
+    touchButtonRead(-1);
+    touchButtonRead(99);
+    passAt(1200);
     EXPECT_EQ(game.buttons[BTN_UP], 0);
 }
 
@@ -103,6 +150,54 @@ TEST_F(Touch, ATapTurnsATileWhereAKeyAsShortIsLost) {
         playBoardGame(1);
         const int32_t turned = timeline->snapshot(0).state.board[0][0];
         EXPECT_EQ(turned, kindOfSymbol(touch ? '-' : '|')) << (touch ? "touch" : "key");
+    }
+}
+
+// Taps in a Classic game, each let go at once, on a board of straights with
+// the cursor in the top left corner: each acts exactly once, where a held
+// button would repeat at the game's pace.
+TEST_F(Touch, InAClassicGameEachTapActsExactlyOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Button> taps;
+        int column, row;
+        char topLeft;  // the tile in the top left corner afterwards
+    };
+    const Case cases[] = {
+        {"right", {BTN_RIGHT}, 1, 0, '|'},
+        {"down", {BTN_DOWN}, 0, 1, '|'},
+        {"right twice", {BTN_RIGHT, BTN_RIGHT}, 2, 0, '|'},
+        {"turn clockwise", {BTN_ROTATE_CW}, 0, 0, '-'},
+        {"turn counter-clockwise", {BTN_ROTATE_CCW}, 0, 0, '-'},
+        {"turn clockwise twice", {BTN_ROTATE_CW, BTN_ROTATE_CW}, 0, 0, '|'},
+        {"down and turn", {BTN_DOWN, BTN_ROTATE_CW}, 0, 1, '|'},
+    };
+    for (const Case& c : cases) {
+        resetGame();
+        resetTouches();
+        useTestScreen();
+        auto timeline = std::make_unique<Timeline>();
+        game.level = 1;
+        game.gameMode = MODE_CLASSIC;
+        timeline->at(5, [] {
+            setBoard(BoardPicture(BOARD_ROWS, "||||||"));
+            retrace();
+            game.circuitPending = 0;
+        });
+        timeline->at(1000, [&c] {
+            for (Button button : c.taps) {
+                touchButton(button, 1);
+                touchButton(button, 0);
+            }
+        });
+        timeline->snapshotAt(2000);
+        timeline->giveUpAt(60000);
+        holdKey(SDLK_ESCAPE, 2100, 2500);
+        playBoardGame(1);
+        const GameState& after = timeline->snapshot(0).state;
+        EXPECT_EQ(after.cursorColumn, c.column) << c.what;
+        EXPECT_EQ(after.cursorRow, c.row) << c.what;
+        EXPECT_EQ(after.board[0][0], kindOfSymbol(c.topLeft)) << c.what;
     }
 }
 

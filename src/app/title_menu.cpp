@@ -54,16 +54,15 @@ int titleMenu() {
 
         // One action per opening of the repeat gate, the first that applies.
         if (ticksPassed(platformTicks(), game.lastInputTicks, INPUT_REPEAT_MS)) {
-            const int32_t* held = game.buttons;
-            if (held[BTN_DOWN]) {
+            if (buttonHeld(BTN_DOWN)) {
                 menuEntry = menuEntry == MENU_EXIT ? MENU_START : menuEntry + 1;
-            } else if (held[BTN_UP]) {
+            } else if (buttonHeld(BTN_UP)) {
                 menuEntry = menuEntry == MENU_START ? MENU_EXIT : menuEntry - 1;
-            } else if (held[BTN_ROTATE_CW] && menuEntry != MENU_MODE) {
+            } else if (buttonHeld(BTN_ROTATE_CW) && menuEntry != MENU_MODE) {
                 running = false;
-            } else if (held[BTN_RIGHT] && menuEntry == MENU_MODE && game.menuMode <= 1) {
+            } else if (buttonHeld(BTN_RIGHT) && menuEntry == MENU_MODE && game.menuMode <= 1) {
                 ++game.menuMode;
-            } else if (held[BTN_LEFT] && menuEntry == MENU_MODE && game.menuMode > 0) {
+            } else if (buttonHeld(BTN_LEFT) && menuEntry == MENU_MODE && game.menuMode > 0) {
                 --game.menuMode;
             } else {
                 applyVolumeKeys();

@@ -44,6 +44,10 @@ struct GameState {
     // Where each pad's stick and triggers last pointed, per axis: -1, 0 or 1.
     // A stick moving within one zone writes nothing.
     int32_t padAxisZones[PAD_SLOTS][PAD_AXIS_SLOTS] = {};
+    // 1 where one of the game's loops has looked at the button (buttonHeld)
+    // since the input was last read: a tap on the web page's touch buttons
+    // is held until a loop has looked at it.
+    int32_t buttonsRead[BUTTON_TABLE_SIZE] = {};
 
     int32_t score = 0;
     int32_t level = 0;
@@ -85,6 +89,13 @@ struct GameState {
 };
 
 extern GameState game;
+
+// Whether a button is held, as the game's loops ask when they decide what to
+// do; the asking is noted (see buttonsRead).
+inline bool buttonHeld(Button button) {
+    game.buttonsRead[button] = 1;
+    return game.buttons[button] == 1;
+}
 
 // Game modes, as held in gameMode and menuMode.
 enum GameMode { MODE_CLASSIC = 0, MODE_GAMBIT = 1, MODE_ARCADE = 2 };

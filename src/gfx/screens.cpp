@@ -25,7 +25,7 @@ void drawBanner(int bannerX) {
 
 bool anyHeld(const Button* closers, int count) {
     for (int i = 0; i < count; ++i)
-        if (game.buttons[closers[i]] == 1) return true;
+        if (buttonHeld(closers[i])) return true;
     return false;
 }
 

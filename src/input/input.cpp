@@ -80,6 +80,12 @@ void mapJoyButton(int button, int state) {
 }
 
 void pollInput() {
+    // What the loops looked at since the last reading lets taps go.
+    for (int button = 0; button < BUTTON_COUNT; ++button) {
+        if (game.buttonsRead[button] == 0) continue;
+        game.buttonsRead[button] = 0;
+        touchButtonRead(button);
+    }
     SDL_Event event;
     while (platformPollEvent(&event)) {
         switch (event.type) {
@@ -114,7 +120,7 @@ void waitOrSkip(Uint32 ms) {
     while (running) {
         if (ticksPassed(platformTicks(), start, ms)) running = false;
         pollInput();
-        if (ticksPassed(platformTicks(), start, UNSKIPPABLE_MS) && game.buttons[BTN_ROTATE_CW] == 1)
+        if (ticksPassed(platformTicks(), start, UNSKIPPABLE_MS) && buttonHeld(BTN_ROTATE_CW))
             running = false;
     }
 }

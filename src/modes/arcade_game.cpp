@@ -42,7 +42,7 @@ void landOrFall(ArcadeRun& run) {
 // animation. Left is tried first, so with both held the tile goes there and
 // back.
 void slideIfHeld(FallingTile& tile, Button button, int d) {
-    if (tile.fallingActive && game.buttons[button] == 1 && fallingTileCanSlide(tile, d))
+    if (tile.fallingActive && buttonHeld(button) && fallingTileCanSlide(tile, d))
         slideFallingTile(tile, d);
 }
 
@@ -58,11 +58,11 @@ void quitGame(ArcadeRun& run) {
 void takeSteerKeys(ArcadeRun& run) {
     if (!ticksPassed(platformTicks(), run.steerTicks, STEER_GATE_MS)) return;
     FallingTile& tile = run.tile;
-    if (tile.fallingActive && game.buttons[BTN_DOWN] == 1 && fallingTileCanDrop(tile))
+    if (tile.fallingActive && buttonHeld(BTN_DOWN) && fallingTileCanDrop(tile))
         softDropFallingTile(tile);
-    if (game.buttons[BTN_MUSIC_OFF] == 1 && game.musicOn == 1) setMusic(0);
-    if (game.buttons[BTN_MUSIC_ON] == 1 && game.musicOn == 0) setMusic(1);
-    if (game.buttons[BTN_QUIT] == 1) quitGame(run);
+    if (buttonHeld(BTN_MUSIC_OFF) && game.musicOn == 1) setMusic(0);
+    if (buttonHeld(BTN_MUSIC_ON) && game.musicOn == 0) setMusic(1);
+    if (buttonHeld(BTN_QUIT)) quitGame(run);
     run.steerTicks = platformTicks();
 }
 
@@ -72,15 +72,15 @@ void takeActions(ArcadeRun& run) {
     if (!ticksPassed(platformTicks(), run.actionTicks, ACTION_GATE_MS)) return;
     FallingTile& tile = run.tile;
     if (tile.fallingActive && !tile.fallingLocked) {
-        if (game.buttons[BTN_ROTATE_CW] == 1)
+        if (buttonHeld(BTN_ROTATE_CW))
             tile.fallingKind = rotateFallingTile(fallingTileX(tile), fallingTileY(tile), 0,
                                                  tile.fallingKind);
-        if (game.buttons[BTN_ROTATE_CCW] == 1)
+        if (buttonHeld(BTN_ROTATE_CCW))
             tile.fallingKind = rotateFallingTile(fallingTileX(tile), fallingTileY(tile), 1,
                                                  tile.fallingKind);
     }
-    if (game.buttons[BTN_PAUSE] == 1 && run.running) pauseGame();
-    if (game.buttons[BTN_SCORES] == 1 && run.running) showLatestHighScores();
+    if (buttonHeld(BTN_PAUSE) && run.running) pauseGame();
+    if (buttonHeld(BTN_SCORES) && run.running) showLatestHighScores();
     run.actionTicks = platformTicks();
 }
 

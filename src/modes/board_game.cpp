@@ -65,20 +65,19 @@ void quitGame(BoardGame& g) {
 // act (down on the bottom row) lets the next one have its turn.
 void takeCursorKeys(BoardGame& g) {
     if (!ticksPassed(platformTicks(), game.lastInputTicks, INPUT_REPEAT_MS)) return;
-    const int32_t* held = game.buttons;
-    if (held[BTN_DOWN] && game.cursorRow <= BOARD_ROWS - 2) {
+    if (buttonHeld(BTN_DOWN) && game.cursorRow <= BOARD_ROWS - 2) {
         ++game.cursorRow;
-    } else if (held[BTN_UP] && game.cursorRow > 0) {
+    } else if (buttonHeld(BTN_UP) && game.cursorRow > 0) {
         --game.cursorRow;
-    } else if (held[BTN_QUIT]) {
+    } else if (buttonHeld(BTN_QUIT)) {
         quitGame(g);
-    } else if (held[BTN_RIGHT] && game.cursorColumn <= BOARD_COLUMNS - 2) {
+    } else if (buttonHeld(BTN_RIGHT) && game.cursorColumn <= BOARD_COLUMNS - 2) {
         ++game.cursorColumn;
-    } else if (held[BTN_LEFT] && game.cursorColumn > 0) {
+    } else if (buttonHeld(BTN_LEFT) && game.cursorColumn > 0) {
         --game.cursorColumn;
-    } else if (held[BTN_MUSIC_OFF]) {
+    } else if (buttonHeld(BTN_MUSIC_OFF)) {
         setMusic(0);
-    } else if (held[BTN_MUSIC_ON]) {
+    } else if (buttonHeld(BTN_MUSIC_ON)) {
         setMusic(1);  // restarts the tune even while it plays
     }
     game.lastInputTicks = platformTicks();
@@ -88,11 +87,11 @@ void takeActions(BoardGame& g) {
     if (!ticksPassed(platformTicks(), g.actionTicks, ACTION_GATE_MS)) return;
     if (game.lockedCells[game.cursorColumn][game.cursorRow] == 0) {
         // Both keys are honoured: held together they turn the tile and back.
-        if (game.buttons[BTN_ROTATE_CW]) rotateBoardTile(game.cursorColumn, game.cursorRow, 0);
-        if (game.buttons[BTN_ROTATE_CCW]) rotateBoardTile(game.cursorColumn, game.cursorRow, 1);
+        if (buttonHeld(BTN_ROTATE_CW)) rotateBoardTile(game.cursorColumn, game.cursorRow, 0);
+        if (buttonHeld(BTN_ROTATE_CCW)) rotateBoardTile(game.cursorColumn, game.cursorRow, 1);
     }
-    if (game.buttons[BTN_PAUSE] && g.running) pauseGame();
-    if (game.buttons[BTN_SCORES] && g.running) showLatestHighScores();
+    if (buttonHeld(BTN_PAUSE) && g.running) pauseGame();
+    if (buttonHeld(BTN_SCORES) && g.running) showLatestHighScores();
     g.actionTicks = platformTicks();
 }
 

@@ -8,12 +8,18 @@ namespace {
 
 // The game's buttons (the table holds 13; touch buttons exist for 11).
 constexpr int TOUCH_BUTTONS = 13;
+// Taps beyond these, made while the game did not read its input, are dropped.
+constexpr int MOST_WAITING_TAPS = 4;
 
 struct Touch {
-    bool fingerDown = false;   // as the page last said
-    bool tapped = false;       // a finger came down since the last press went out
-    bool pressGiven = false;   // the game has been handed the press
-    bool pressSeen = false;    // ... and has read the queue to its end since
+    bool fingerDown = false;  // as the page last said
+    int taps = 0;             // fingers come down that no press has gone out for yet
+    bool pressGiven = false;  // the game has been handed the press
+    bool pressRead = false;   // ... and a loop has looked at the button since
+    int readingsSincePress = 0;  // times the queue was read through since
+    // Let go since the queue was last read through: the next press waits, so
+    // that the game sees the button up between two taps.
+    bool justReleased = false;
     Uint32 pressedAt = 0;
 };
 
@@ -26,28 +32,45 @@ void makeEvent(SDL_Event* event, int code) {
     event->user.code = code;
 }
 
+bool releaseDue(const Touch& touch, Uint32 nowMs) {
+    if (touch.fingerDown || !touch.pressGiven) return false;
+    if (touch.pressRead) return true;
+    return touch.readingsSincePress >= TOUCH_UNREAD_READINGS &&
+           Uint32(nowMs - touch.pressedAt) >= TOUCH_UNREAD_MS;
+}
+
 }  // namespace
 
 void touchButton(int button, int down) {
     if (button < 0 || button >= TOUCH_BUTTONS) return;
-    touches[button].fingerDown = down != 0;
-    if (down != 0) touches[button].tapped = true;
+    Touch& touch = touches[button];
+    touch.fingerDown = down != 0;
+    if (down != 0 && touch.taps < MOST_WAITING_TAPS) ++touch.taps;
+}
+
+void touchButtonRead(int button) {
+    if (button < 0 || button >= TOUCH_BUTTONS) return;
+    if (touches[button].pressGiven) touches[button].pressRead = true;
 }
 
 bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
     for (int button = 0; button < TOUCH_BUTTONS; ++button) {
         Touch& touch = touches[button];
-        if (touch.tapped && !touch.pressGiven) {
-            touch.tapped = false;
+        if (touch.taps > 0 && !touch.pressGiven && !touch.justReleased) {
+            --touch.taps;
             touch.pressGiven = true;
-            touch.pressSeen = false;
+            touch.pressRead = false;
+            touch.readingsSincePress = 0;
             touch.pressedAt = nowMs;
             makeEvent(event, TOUCH_EVENT_PRESS | button);
             return true;
         }
-        if (!touch.fingerDown && touch.pressGiven && touch.pressSeen &&
-            Uint32(nowMs - touch.pressedAt) >= TOUCH_MIN_HOLD_MS) {
+        if (releaseDue(touch, nowMs)) {
+            // A tap that came while the press was held is a press of its own.
+            const int tapsWaiting = touch.taps;
             touch = Touch{};
+            touch.taps = tapsWaiting;
+            touch.justReleased = true;
             makeEvent(event, TOUCH_EVENT_RELEASE | button);
             return true;
         }
@@ -56,8 +79,10 @@ bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
 }
 
 void touchQueueDrained() {
-    for (Touch& touch : touches)
-        if (touch.pressGiven) touch.pressSeen = true;
+    for (Touch& touch : touches) {
+        touch.justReleased = false;
+        if (touch.pressGiven && touch.readingsSincePress < TOUCH_UNREAD_READINGS) ++touch.readingsSincePress;
+    }
 }
 
 void resetTouches() {

@@ -3,12 +3,15 @@
 // of them and when it lifts (sparkwire_touch in a web build); the seam hands
 // each on as an event for the game's button, as it does a key's.
 //
-// A tap is never lost. The game reads its buttons once per pass of its loops
-// and acts on a held button only when a gate of its own opens, so a press is
-// handed out at once, and its release only after a later reading of the
-// queue has seen the press and the button has been held for at least
-// TOUCH_MIN_HOLD_MS, a little more than the longest of those gates.
-// Several buttons can be held at once.
+// A tap counts exactly once. The game looks at a held button only when a
+// gate of its own opens (every 95 or 120 ms), so a tap shorter than a gate
+// would often be missed and one longer would often act twice. Instead, a
+// press is handed out at once and its release only once the finger is up
+// and the game has looked at the button since the press (the input layer
+// says so with touchButtonRead). A press no loop looks at (leave, tapped in
+// the title menu) is let go once the finger is up, the queue has been read
+// through TOUCH_UNREAD_READINGS times and TOUCH_UNREAD_MS have passed.
+// A finger kept down holds the button; several buttons can be held at once.
 
 #include <SDL.h>
 
@@ -16,11 +19,15 @@
 // with the game's button number in its low byte.
 constexpr int TOUCH_EVENT_PRESS = 0x5400;
 constexpr int TOUCH_EVENT_RELEASE = 0x5500;
-constexpr Uint32 TOUCH_MIN_HOLD_MS = 150;
+constexpr Uint32 TOUCH_UNREAD_MS = 500;
+constexpr int TOUCH_UNREAD_READINGS = 30;
 
 // A finger down (1) or up (0) on the touch button for the game's button
 // number `button`; numbers outside the game's buttons are ignored.
 void touchButton(int button, int down);
+
+// One of the game's loops looked at `button` since the input was last read.
+void touchButtonRead(int button);
 
 // The seam, reading its queue at nowMs: hands out the next touch event due,
 // if there is one.
