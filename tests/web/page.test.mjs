@@ -125,9 +125,12 @@ async function moveLamps(page, to) {
 // carries a band of locks within a few seconds, which Classic's first stage
 // never does. `expected` spares the wait where no other mode can be.
 async function playingMode(page, expected) {
-  const board = readBoard(await waitForBoardAtRest(page));
-  const emptyCells = board.open.filter((column) => column[1].every((side) => !side)).length;
-  if (emptyCells >= 4) return ARCADE;
+  const emptyCells = (board) => board.open.filter((column) => column[1].every((side) => !side)).length;
+  // An Arcade board never shows the cursor, so it is not waited for there.
+  await waitForSteady(page, BOARD);
+  const first = readBoard(await canvasPicture(page));
+  if (!first.cursor && emptyCells(first) >= 4) return ARCADE;
+  if (emptyCells(readBoard(await waitForBoardAtRest(page))) >= 4) return ARCADE;
   if (expected !== GAMBIT) return expected;
   const deadline = performance.now() + 6000;
   while (performance.now() < deadline) {
