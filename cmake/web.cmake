@@ -109,13 +109,14 @@ set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
   ${WEB_SOUNDS})
 
 # --- the page ---
-set(PAGE_FILES index.html page.js loading.js manifest.webmanifest)
+set(PAGE_FILES index.html page.js loading.js layout.js touch.js touch-buttons.json manifest.webmanifest)
 set(SITE_PAGE_FILES)
 foreach(file ${PAGE_FILES})
   set(from ${WEB_SOURCE}/${file})
-  # The native build puts the list of keys into the page.
-  if(file STREQUAL index.html)
-    set(from ${NATIVE_GENERATED}/web/index.html)
+  # The native build puts the list of keys into the page, and lists the
+  # touch buttons' game buttons, from the table of controls.
+  if(file STREQUAL index.html OR file STREQUAL touch-buttons.json)
+    set(from ${NATIVE_GENERATED}/web/${file})
   endif()
   add_custom_command(
     OUTPUT ${SITE_DIR}/${file}

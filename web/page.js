@@ -1,14 +1,13 @@
-// The page around the game: it scales the game's 320 x 240 screen to whole
-// pixels, lets the browser keep the keys the game does not use, loads and
-// starts the game (web/loading.js), keeps its files for playing offline, and
-// shows the ended view when the player leaves it from the menu.
+// The page around the game: it lets the browser keep the keys the game does
+// not use, loads and starts the game (web/loading.js), keeps its files for
+// playing offline, and shows the ended view when the player leaves it from
+// the menu. Where the picture and the controls go is web/layout.js's; the
+// touch buttons are web/touch.js's.
 //
-// Further ways to play (touch buttons, pads) belong in files of their own
-// beside this one, listed in index.html and cmake/web.cmake's PAGE_FILES.
+// Further ways to play belong in files of their own beside this one, listed
+// in index.html and cmake/web.cmake's PAGE_FILES.
 'use strict';
 
-var WIDTH = 320;
-var HEIGHT = 240;
 // The keys the game reads; every other key keeps its usual meaning in the
 // browser (reload, zoom, full screen...).
 var GAME_KEYS = ['ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight', 'Space', 'Enter',
@@ -25,18 +24,6 @@ var failed = false;
 function hideStatus() {
   if (!failed) statusLine.hidden = true;
 }
-
-// The largest whole-pixel scale at which the screen fits beside (or, in a
-// narrow window, above) the list of controls.
-function fitScreen() {
-  var side = window.innerWidth >= 900 ? 290 + 32 : 0;
-  var scale = Math.floor(Math.min((window.innerWidth - side - 48) / WIDTH,
-                                  (window.innerHeight - 48) / HEIGHT));
-  // A style property of its own: the browser SDL sets the canvas's size.
-  document.documentElement.style.setProperty('--scale', Math.max(1, scale));
-}
-window.addEventListener('resize', fitScreen);
-fitScreen();
 
 function passToBrowser(event) {
   if (GAME_KEYS.indexOf(event.code) < 0 || event.ctrlKey || event.metaKey) {
@@ -61,6 +48,7 @@ function showStorageNote(storage) {
 }
 
 function showEnded() {
+  sparkwireTouch.listen(false);
   canvas.style.visibility = 'hidden';
   document.getElementById('ended-note').textContent = RECORDS_NOTES[Module.sparkwireFolder.storage];
   document.getElementById('ended').hidden = false;
@@ -90,6 +78,7 @@ var Module = {
   onStorageKnown: showStorageNote,
   onRuntimeInitialized: function() {
     hideStatus();
+    sparkwireTouch.listen(true);
     keepForOffline();
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {
       if (status === 0) showEnded();

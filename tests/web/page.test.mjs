@@ -4,9 +4,11 @@
 // across a reload and a restarted browser, pages sharing records, a record
 // file an earlier version left unreadable, a browser that keeps no storage,
 // the loading bar on a slow link, offline play after one visit, the sounds,
-// and the ended page. One browser of each engine serves every case that needs
-// no profile of its own, each case in a fresh context of it; the cases run
-// side by side (SPARKWIRE_CASES_AT_ONCE at a time).
+// the ended page, and in Chromium a phone played by touch alone and the page
+// laid out on phones and tablets held either way (controls.mjs). One browser
+// of each engine serves every case that needs no profile of its own, each
+// case in a fresh context of it; the cases run side by side
+// (SPARKWIRE_CASES_AT_ONCE at a time).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,6 +19,7 @@ import {
   BROWSERS, canvasPicture, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
   tapUntilChange, transferredBytes, waitForPicture, waitForSteady, withBrowser, withContext,
 } from './browsers.mjs';
+import { touchCases } from './controls.mjs';
 import { BOARD, lockedAt, playUntilABulbIsLit, readBoard, waitForBoardAtRest } from './play.mjs';
 import { differingPixels, readBmp, rect, replay, requireEnv, tempDir, writePng } from './pictures.mjs';
 
@@ -56,7 +59,8 @@ before(async () => {
   server = await startServer(requireEnv('SPARKWIRE_SITE'));
   // Up once from the start entry to the exit entry, down once back, down
   // to the mode entry, up to the start entry, then start a Classic game and
-  // open its score board: each key held for one opening of the menu's gate.
+  // open its score board, close it and pause the game with the console's
+  // Start: each key held for one opening of the menu's gate.
   const dir = replay([
     '500 shot title.bmp',
     '1000 down UP', '1098 up UP', '1500 shot exit-entry.bmp',
@@ -65,10 +69,12 @@ before(async () => {
     '4000 down UP', '4098 up UP',
     '5000 down SPACE', '5150 up SPACE', '6000 shot classic.bmp',
     '6500 down LSHIFT', '6800 up LSHIFT', '7500 shot scores.bmp',
-    '7600 end', '',
+    '7600 down SPACE', '7800 up SPACE',
+    '9000 down JOY8', '9120 up JOY8', '10000 shot paused.bmp',
+    '10100 end', '',
   ].join('\n'));
   native = {};
-  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic', 'scores']) {
+  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic', 'scores', 'paused']) {
     native[name] = readBmp(path.join(dir, `${name}.bmp`));
   }
   assert.notDeepEqual(differingPixels(native['exit-entry'], native.title, { region: LAMPS, excluded: [MODE_NAME] }), [],
@@ -79,6 +85,8 @@ before(async () => {
                       'the native game started a Classic game');
   assert.notDeepEqual(differingPixels(native.scores, native.classic, { region: SCORES_LOGO }), [],
                       'the native game opened its score board');
+  assert.notDeepEqual(differingPixels(native.paused, native.classic, { region: rect(131, 88, 128, 64) }), [],
+                      'the native game showed its pause banner');
   for (const kind of KINDS) shared[kind] = await openBrowser(kind);
 });
 
@@ -562,6 +570,9 @@ describe('the page', { concurrency: true }, () => {
           server1?.stop();
         }
       });
+
+      // Touch screens as Chromium's phone emulation makes them.
+      if (kind === 'chromium') touchCases({ browser: () => shared[kind], url: () => server.url, native: () => native });
 
       test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
         // Channels, rate and length in frames of a 16-bit PCM WAV file.

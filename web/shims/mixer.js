@@ -6,11 +6,14 @@
 // instead of replacing it, and closing the device leaves the channels
 // playing. These shims keep the browser's own calls and fill the gaps.
 //
-// The browser's audio output itself opens at the player's first key press:
-// until then a browser keeps a page silent anyway, and opening the output
-// can take a while (a second where there is no sound device), which would
-// hold up the title picture. Until then an offline context, at the rate
-// the game asks for, decodes the game's sounds.
+// The browser's audio output itself opens at the player's first key press
+// or touch: until then a browser keeps a page silent anyway, and opening the
+// output can take a while (a second where there is no sound device), which
+// would hold up the title picture. Until then an offline context, at the
+// rate the game asks for, decodes the game's sounds. A browser lets a page
+// start its sound only in answer to some of the player's gestures (a key
+// going down, a finger lifted, not a finger landing), so the output is
+// started again at each of them until it runs.
 var sparkwireBrowserMixer = {
   playChannel: LibraryManager.library.Mix_PlayChannel,
 };
@@ -20,10 +23,12 @@ mergeInto(LibraryManager.library, {
     open: false, frequency: 0, format: 0, channels: 0,
 
     openOutputAtFirstKeyPress: function() {
-      var events = ['keydown', 'mousedown', 'touchstart'];
+      var events = ['keydown', 'mousedown', 'pointerup', 'touchend'];
       var openOutput = function() {
-        events.forEach(function(type) { window.removeEventListener(type, openOutput, true); });
         if (SDL.audioContext instanceof OfflineAudioContext) SDL.audioContext = new AudioContext();
+        if (SDL.audioContext.state === 'suspended') SDL.audioContext.resume();
+        if (SDL.audioContext.state !== 'running') return;
+        events.forEach(function(type) { window.removeEventListener(type, openOutput, true); });
       };
       events.forEach(function(type) { window.addEventListener(type, openOutput, true); });
     },

@@ -1,0 +1,372 @@
+// The page's other ways to play, as cases of the browser test (page.test.mjs
+// runs them in its shared browsers): a phone's touch screen (Chromium's phone
+// emulation, with real touch events), where the picture and the controls go
+// on phones and tablets held either way and at a keyboard, and a gamepad in
+// the browser's standard mapping that turns up after the page has loaded, as
+// pads do in a browser.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  canvasPicture, openPage, PICTURE_TIMEOUT_MS, report, waitForChange, waitForPicture, waitForSteady, withContext,
+} from './browsers.mjs';
+import { BOARD, cellRect, readBoard, waitForBoardAtRest } from './play.mjs';
+import { differingPixels, rect } from './pictures.mjs';
+
+const MODE_NAME = rect(166, 176, 52, 16);
+const LAMPS = rect(83, 157, 170, 57);
+const BOARD_LOGO = rect(0, 110, 56, 110);
+const SCORES_LOGO = rect(70, 12, 180, 30);
+const BANNER = rect(131, 88, 128, 64);
+
+// The touch buttons by their accessible names, as a screen reader reads them.
+export const CONTROL_NAMES = ['up', 'down', 'left', 'right', 'turn clockwise', 'turn counter-clockwise', 'leave',
+                              'score board', 'pause', 'music off', 'music on'];
+// The smallest target a thumb hits reliably, in CSS pixels.
+const THUMB_PX = 44;
+
+function phone(width, height, deviceScaleFactor = 1) {
+  return { width, height, deviceScaleFactor, isMobile: true, hasTouch: true };
+}
+
+// --- touch ---
+
+async function buttonCentre(page, name) {
+  return page.$eval(`#controls button[aria-label="${name}"]`, (button) => {
+    const box = button.getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  });
+}
+
+// Touches go straight to the browser's input (DevTools' Input domain), each
+// finger a touch point of its own, as a touch screen reports them: a start
+// lists the fingers on the screen, an end those that lift.
+let nextTouchId = 1;
+
+async function touchPoint(page, name) {
+  page.touchInput ??= await page.createCDPSession();
+  const { x, y } = await buttonCentre(page, name);
+  return { x: Math.round(x), y: Math.round(y), radiusX: 8, radiusY: 8, force: 0.5, id: nextTouchId++ };
+}
+
+function touchEvent(page, type, points) {
+  return page.touchInput.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+// A finger put down on the button named `name`; lift it with .end().
+async function fingerOn(page, name) {
+  const point = await touchPoint(page, name);
+  await touchEvent(page, 'touchStart', [point]);
+  return { point, end: () => touchEvent(page, 'touchEnd', [point]) };
+}
+
+// A quick tap: the finger lifts the moment it landed (both sent at once, so
+// that a busy machine cannot stretch the tap), far sooner than the game looks
+// at its buttons. Each tap must act, and act once.
+async function touchTap(page, name) {
+  const point = await touchPoint(page, name);
+  await Promise.all([touchEvent(page, 'touchStart', [point]), touchEvent(page, 'touchEnd', [point])]);
+}
+
+// Waits until the settled board meets `done`; resolves with it.
+async function waitForBoardWhere(page, done, what) {
+  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
+  for (;;) {
+    await waitForSteady(page, BOARD, { steadyMs: 400 });
+    const board = readBoard(await canvasPicture(page));
+    if (done(board)) return board;
+    if (performance.now() > deadline) assert.fail(`${what} did not show: ${JSON.stringify(board)}`);
+  }
+}
+
+const STEPS = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] };
+
+// Moves the cursor to (c, r) by taps of the direction pad, each waited on
+// until the settled board shows that it moved the cursor that way: a tap is
+// never lost. `moves` counts the cells each tap moved, by direction.
+async function moveCursorByTouch(page, c, r, moves) {
+  for (let taps = 0; taps < 16; taps++) {
+    const before = readBoard(await waitForBoardAtRest(page)).cursor;
+    if (before.c === c && before.r === r) return;
+    const name = before.c < c ? 'right' : before.c > c ? 'left' : before.r < r ? 'down' : 'up';
+    const [dc, dr] = STEPS[name];
+    await touchTap(page, name);
+    const after = (await waitForBoardWhere(page, (b) => b.cursor && (b.cursor.c - before.c) * dc + (b.cursor.r - before.r) * dr > 0,
+                                           `the cursor moving ${name} from ${JSON.stringify(before)} at a tap`)).cursor;
+    assert.equal(dc === 0 ? after.c - before.c : after.r - before.r, 0, `a tap of ${name} moved the cursor only that way`);
+    (moves[name] ??= []).push(Math.abs(after.c - before.c) + Math.abs(after.r - before.r));
+  }
+  assert.fail(`the cursor did not reach column ${c}, row ${r} after 16 taps`);
+}
+
+// Taps `name` until `shown` (a native picture) shows in `region` and stays
+// there (or, `closing`, until it no longer does); resolves with the number
+// of taps. The game takes no screen while tiles vanish and fall: the test
+// waits for a still picture before each tap, and a tap the game let pass is
+// counted, for the caller to judge.
+async function tapUntilItStays(page, name, shown, region, what, { closing = false } = {}) {
+  const wanted = async () => (differingPixels(await canvasPicture(page), shown, { region }).length === 0) !== closing;
+  for (let taps = 1; taps <= 6; taps++) {
+    await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 300 });
+    await touchTap(page, name);
+    const deadline = performance.now() + 3000;
+    let answered = false;
+    while (!answered && performance.now() < deadline) answered = await wanted();
+    if (!answered) continue;
+    await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 500 });
+    if (await wanted()) return taps;
+  }
+  assert.fail(`${what} did not stay after 6 taps of ${name}`);
+}
+
+// Whether a tile's open sides look different at each of the four quarter
+// turns: a turn of it, by one or two quarters, always shows.
+function turnsShow(sides) {
+  return [1, 2, 3].every((q) => !same(turned(sides, q), sides));
+}
+
+// The open sides of a tile turned a quarter clockwise (1) or
+// counter-clockwise (-1).
+function turned(sides, quarter) {
+  return sides.map((_, side) => sides[(side - quarter + 4) % 4]);
+}
+
+// Every tile's sides but those of (c, r): a circuit closing, or tiles
+// falling, changes them.
+function otherTiles(board, c, r) {
+  return JSON.stringify(board.open.map((column, ci) => column.filter((_, ri) => ci !== c || ri !== r)));
+}
+
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+function isPressed(page, name) {
+  return page.$eval(`#controls button[aria-label="${name}"]`, (b) => b.classList.contains('pressed'));
+}
+
+// Whether the two boxes overlap.
+const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// The expected scale is the largest whole number of screen pixels per
+// picture pixel that leaves room for the controls around the picture.
+const LAYOUTS = [
+  { viewport: phone(360, 740), held: 'portrait', scale: 1 },
+  { viewport: phone(740, 360), held: 'landscape', scale: 1 },
+  { viewport: phone(390, 844), held: 'portrait', scale: 1 },
+  { viewport: phone(844, 390), held: 'landscape', scale: 1 },
+  { viewport: phone(1280, 800), held: 'landscape', scale: 3 },
+  // A phone's own pixels: 4 of them a picture pixel, at 4/3 of a CSS pixel.
+  { viewport: phone(844, 390, 3), held: 'landscape', scale: 4 / 3 },
+  { viewport: phone(390, 844, 3), held: 'portrait', scale: 1 },
+];
+
+// The cases, in `browser()` (Chromium: its phone emulation and its touch
+// input), the page served at `url()`, and the native game's pictures
+// `native()` (title, exit-entry, classic, scores, paused).
+export function touchCases({ browser, url, native }) {
+  const openPhonePage = (context, viewport) =>
+    openPage(context, url(), { beforeLoad: (page) => page.setViewport(viewport) });
+  const waitForTitle = (page) =>
+    waitForPicture(page, native().title, { excluded: [MODE_NAME], what: 'the title picture' });
+
+  test('touch: a phone player plays by touch alone: starts Classic, moves, turns both ways, opens the screens, leaves and ends', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPhonePage(context, phone(360, 740));
+      await waitForTitle(page);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('controls')).display),
+                   'contents', 'the controls are shown');
+
+      // The first tap starts the game and its sound.
+      await touchTap(page, 'turn clockwise');
+      await waitForPicture(page, native().classic, { region: BOARD_LOGO, what: 'the playing screen' });
+      assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
+                                              SDL.audioContext.state === 'running', { timeout: 30000 })
+                     .then(() => 'running', () => page.evaluate(() => String(SDL.audioContext.state))), 'running',
+                   'sound starts with the first touch');
+      const taps = {};
+      const count = (name, n) => { taps[name] = (taps[name] ?? 0) + n; };
+      assert.deepEqual(readBoard(await waitForBoardAtRest(page)).cursor, { c: 0, r: 0 }, 'the cursor at the start');
+
+      // The cursor goes where the direction pad sends it, each way.
+      const moves = {};
+      await moveCursorByTouch(page, 2, 0, moves);
+      await moveCursorByTouch(page, 2, 3, moves);
+      await moveCursorByTouch(page, 0, 3, moves);
+      await moveCursorByTouch(page, 0, 1, moves);
+      assert.deepEqual(Object.keys(moves).sort(), ['down', 'left', 'right', 'up']);
+      report(`Chromium, a phone: cells moved at each tap of the direction pad: ${JSON.stringify(moves)}`);
+      assert.ok(Object.values(moves).flat().every((cells) => cells === 1), 'each tap moved the cursor one cell');
+
+      // A quarter or two a tap, each way, on a tile whose every turn shows.
+      // Should a turn close a circuit (the tiles around it change), another
+      // tile is tried.
+      const turns = { clockwise: [], back: [] };
+      for (let tries = 0; turns.back.length === 0; tries++) {
+        assert.ok(tries < 5, 'five turns in a row closed a circuit');
+        const board = readBoard(await waitForBoardAtRest(page));
+        const row = [...Array(9).keys()].find((r) => turnsShow(board.open[0][r]));
+        assert.ok(row !== undefined, `a tile in the first column whose turns show: ${JSON.stringify(board.open[0])}`);
+        await moveCursorByTouch(page, 0, row, moves);
+        const before = readBoard(await waitForBoardAtRest(page));
+        const sides = before.open[0][row];
+        const circuit = (b) => otherTiles(b, 0, row) !== otherTiles(before, 0, row);
+        const turnedBy = (b, quarters) => quarters.some((q) => same(b.open[0][row], turned(sides, q)));
+        await touchTap(page, 'turn clockwise');
+        const afterClockwise = await waitForBoardWhere(page, (b) => circuit(b) || turnedBy(b, [1, 2]), 'the clockwise turn');
+        if (circuit(afterClockwise)) continue;
+        const clockwise = turnedBy(afterClockwise, [1]) ? 1 : 2;
+        await touchTap(page, 'turn counter-clockwise');
+        const afterBack = await waitForBoardWhere(page, (b) => circuit(b) || turnedBy(b, [clockwise - 1, clockwise - 2]),
+                                                  'the counter-clockwise turn');
+        if (circuit(afterBack)) continue;
+        turns.clockwise.push(clockwise);
+        turns.back.push(turnedBy(afterBack, [clockwise - 1]) ? 1 : 2);
+      }
+      report(`Chromium, a phone: quarters turned at a tap: ${JSON.stringify(turns)}`);
+      assert.deepEqual(turns, { clockwise: [1], back: [1] }, 'each tap turned the tile a quarter');
+
+      // Two fingers: one holds turn clockwise on a tile whose turns show,
+      // which turns it again and again, while the other taps right.
+      const start = readBoard(await waitForBoardAtRest(page));
+      const { c, r } = start.cursor;
+      const holding = await fingerOn(page, 'turn clockwise');
+      await waitForChange(page, await canvasPicture(page), cellRect(c, r), { what: 'the held turn' });
+      const tapPoint = await touchPoint(page, 'right');
+      await Promise.all([touchEvent(page, 'touchStart', [holding.point, tapPoint]),
+                         touchEvent(page, 'touchEnd', [tapPoint])]);
+      // The held turn keeps the board moving: it is read as it is.
+      let moved;
+      for (const deadline = performance.now() + PICTURE_TIMEOUT_MS; !(moved?.cursor && moved.cursor.c !== c);) {
+        assert.ok(performance.now() < deadline, 'the tap of right beside the held turn did not show');
+        moved = readBoard(await canvasPicture(page));
+      }
+      assert.deepEqual(moved.cursor, { c: c + 1, r }, 'the tap moved the cursor one cell right');
+      assert.equal(await isPressed(page, 'turn clockwise'), true, 'the held button shows pressed');
+      assert.equal(await isPressed(page, 'right'), false, 'the tapped one no longer');
+      await holding.end();
+      await page.waitForFunction(() => !document.querySelector('#controls .pressed'), { timeout: 10000 });
+
+      // The score board and the pause each open at a tap and stay until
+      // the next.
+      count('score board', await tapUntilItStays(page, 'score board', native().scores, SCORES_LOGO, 'the score board'));
+      count('score board', await tapUntilItStays(page, 'score board', native().scores, SCORES_LOGO, 'the board again',
+                                                 { closing: true }));
+      count('pause', await tapUntilItStays(page, 'pause', native().paused, BANNER, 'the pause banner'));
+      count('pause', await tapUntilItStays(page, 'pause', native().paused, BANNER, 'the game again', { closing: true }));
+
+      // Leave to the title, then the exit entry.
+      await touchTap(page, 'leave');
+      await waitForTitle(page);
+      // The lamps to the exit entry, up from the start entry round the
+      // menu: one tap.
+      await touchTap(page, 'up');
+      await waitForPicture(page, native()['exit-entry'], { region: LAMPS, excluded: [MODE_NAME],
+                                                           what: 'the lamps on the exit entry' });
+      await waitForSteady(page, LAMPS, { steadyMs: 400 });
+      await waitForPicture(page, native()['exit-entry'], { region: LAMPS, excluded: [MODE_NAME], timeoutMs: 0,
+                                                           what: 'the lamps still on the exit entry' });
+      await touchTap(page, 'turn clockwise');
+      await page.waitForSelector('#ended', { visible: true, timeout: PICTURE_TIMEOUT_MS });
+
+      // Nothing scrolled or zoomed on the way, and a swipe and a double tap
+      // over the page move nothing.
+      const canvasBox = await page.$eval('#canvas', (c) => JSON.stringify(c.getBoundingClientRect()));
+      const swipe = await page.touchscreen.touchStart(180, 200);
+      await swipe.move(180, 600);
+      await swipe.end();
+      for (let i = 0; i < 2; i++) await page.touchscreen.tap(180, 650);
+      assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+      assert.equal(await page.$eval('#canvas', (c) => JSON.stringify(c.getBoundingClientRect())), canvasBox);
+      report(`Chromium, a phone: taps to open and close each screen for good: ${JSON.stringify(taps)}`);
+      assert.deepEqual(taps, { 'score board': 2, pause: 2 }, 'one tap opened each screen, and the next closed it');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('touch: every layout shows the whole picture, as large as it fits, and every button apart from it, without scrolling', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPhonePage(context, LAYOUTS[0].viewport);
+      await waitForTitle(page);
+      const names = await page.$$eval('#controls button:not(#show-keys)', (buttons) => buttons.map((b) =>
+        [b.tagName, b.getAttribute('aria-label')]));
+      assert.deepEqual(names.map(([, name]) => name).sort(), [...CONTROL_NAMES].sort());
+      assert.ok(names.every(([tag]) => tag === 'BUTTON'));
+      // Each presses a button of the game, as the table of controls says.
+      const known = await page.evaluate(() => fetch('touch-buttons.json').then((r) => r.json()));
+      assert.deepEqual(known.map((entry) => entry.label).sort(), [...CONTROL_NAMES].sort());
+      const style = await page.$eval('#controls button[aria-label="left"]', (b) => {
+        const s = getComputedStyle(b);
+        return { select: s.userSelect || s.webkitUserSelect, touchAction: getComputedStyle(document.body).touchAction,
+                 overscroll: getComputedStyle(document.documentElement).overscrollBehaviorY };
+      });
+      assert.deepEqual(style, { select: 'none', touchAction: 'none', overscroll: 'none' },
+                       'no selection, no panning, zooming or pull-to-refresh by touch');
+
+      for (const { viewport, held, scale } of LAYOUTS) {
+        const size = `${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x`;
+        await page.setViewport(viewport);
+        const found = await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h,
+                                                 { timeout: 10000 }, viewport.width, viewport.height)
+          .then(() => true, () => false);
+        assert.ok(found, `${size}: the page took the new size`);
+        // The page lays itself out again before the next frame is painted.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const layout = await page.evaluate(() => {
+          const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+          return {
+            held: document.documentElement.classList.contains('landscape') ? 'landscape' : 'portrait',
+            picture: box(document.getElementById('canvas')),
+            buttons: [...document.querySelectorAll('#controls button')].map((b) => ({ name: b.getAttribute('aria-label'), ...box(b) })),
+            keys: getComputedStyle(document.getElementById('keys')).display,
+            scrolls: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
+            view: [innerWidth, innerHeight],
+          };
+        });
+        const [width, height] = layout.view;
+        const inside = (b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= width + 0.01 && b.y + b.h <= height + 0.01;
+        assert.equal(layout.held, held, `${size}: held ${held}`);
+        assert.ok(Math.abs(layout.picture.w - 320 * scale) < 0.05 && Math.abs(layout.picture.h - 240 * scale) < 0.05,
+                  `${size}: the picture at ${scale}x: ${JSON.stringify(layout.picture)}`);
+        assert.ok(inside(layout.picture), `${size}: the picture inside the screen: ${JSON.stringify(layout.picture)}`);
+        assert.deepEqual(layout.scrolls, layout.view, `${size}: nothing to scroll`);
+        assert.equal(layout.keys, 'none', `${size}: the controls, not the list of keys`);
+        for (const button of layout.buttons) {
+          assert.ok(inside(button), `${size}: "${button.name}" inside the screen: ${JSON.stringify(button)}`);
+          assert.ok(!overlap(button, layout.picture), `${size}: "${button.name}" off the picture: ${JSON.stringify(button)}`);
+          assert.ok(button.w >= THUMB_PX && button.h >= THUMB_PX, `${size}: "${button.name}" a thumb wide: ${JSON.stringify(button)}`);
+          for (const other of layout.buttons) {
+            if (other !== button) assert.ok(!overlap(button, other), `${size}: "${button.name}" clear of "${other.name}"`);
+          }
+        }
+      }
+
+      // The list of keys on request, over the controls, and away again.
+      await page.setViewport(LAYOUTS[0].viewport);
+      await page.tap('#show-keys');
+      const shown = await page.$eval('#keys', (e) => {
+        const r = e.getBoundingClientRect();
+        return { display: getComputedStyle(e).display, inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth };
+      });
+      assert.deepEqual(shown, { display: 'block', inside: true });
+      assert.match(await page.$eval('#key-list', (e) => e.textContent), /Space/);
+      await page.tap('#hide-keys');
+      assert.equal(await page.$eval('#keys', (e) => getComputedStyle(e).display), 'none');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('touch: at a keyboard the list of keys stands beside the picture and no touch buttons show', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPhonePage(context, { width: 1280, height: 800, deviceScaleFactor: 1 });
+      await waitForTitle(page);
+      const layout = await page.evaluate(() => {
+        const picture = document.getElementById('canvas').getBoundingClientRect();
+        const keys = document.getElementById('keys').getBoundingClientRect();
+        return { controls: getComputedStyle(document.getElementById('controls')).display,
+                 picture: [picture.width, picture.height], besides: keys.left >= picture.right,
+                 inside: picture.bottom <= innerHeight && keys.right <= innerWidth };
+      });
+      assert.deepEqual(layout, { controls: 'none', picture: [640, 480], besides: true, inside: true });
+      assert.deepEqual(page.errors, []);
+    });
+  });
+}

@@ -1,0 +1,120 @@
+// Where the picture and the controls go. The game's 320 x 240 picture is
+// shown as large as it can be at a whole number of the screen's own pixels
+// per picture pixel, so that every pixel stays crisp; only where even one
+// screen pixel each would not fit does it shrink to what fits.
+//
+// At a keyboard the list of keys stands beside the picture (or below it in a
+// narrow window). On a touch screen the console's controls take its place
+// (web/touch.js), laid out for the way the screen is held: upright, the
+// picture on top and the controls under it for both thumbs; sideways, the
+// direction pad and the turning buttons either side of the picture. The whole
+// page then fits the screen without scrolling, and the list of keys opens on
+// request.
+'use strict';
+
+var sparkwireLayout = (function() {
+  var WIDTH = 320;
+  var HEIGHT = 240;
+  var root = document.documentElement;
+  var main = document.getElementById('page');
+  var controls = document.getElementById('controls');
+  var showKeys = document.getElementById('show-keys');
+  var hideKeys = document.getElementById('hide-keys');
+
+  var touchScreen = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) ||
+                    navigator.maxTouchPoints > 0;
+
+  // The largest scale, in CSS pixels per picture pixel, at which the picture
+  // fits `width` x `height`: a whole number of device pixels per picture
+  // pixel, at least one CSS pixel, where that fits.
+  function pictureScale(width, height) {
+    var ratio = window.devicePixelRatio || 1;
+    var fits = Math.min(width / WIDTH, height / HEIGHT);
+    var devicePixels = Math.floor(fits * ratio + 1e-6);
+    if (devicePixels >= ratio) return devicePixels / ratio;
+    return Math.max(fits, 0.25);
+  }
+
+  function fitAtKeyboard() {
+    var side = window.innerWidth >= 900 ? 290 + 32 : 0;
+    return pictureScale(window.innerWidth - side - 48, window.innerHeight - 48);
+  }
+
+  // The controls are drawn on a grid of `unit` pixels: the direction pad and
+  // the turning buttons take three units square, the small buttons a unit
+  // each, in a row. A unit is at least 44 pixels (a thumb's
+  // width) and grows with the screen up to 64.
+  var SMALLEST_UNIT = 44;
+  var LARGEST_UNIT = 64;
+
+  // The scale of the picture held upright (landscape false) or sideways
+  // when the controls are drawn at `unit`; 0 where they do not fit.
+  function touchScale(width, height, unit, landscape) {
+    var gap = Math.round(unit / 4);
+    var cluster = 3 * unit;
+    var menu = unit + 2;
+    if (!landscape) return pictureScale(width, height - 2 * gap - menu - cluster);
+    if (height < menu + gap + cluster) return 0;
+    return pictureScale(width - 2 * (cluster + gap), height);
+  }
+
+  // The two ways to hold a touch screen: the one that shows the larger
+  // picture wins (upright on a tie, where the screen is taller than wide),
+  // with the largest controls that leave the picture that large.
+  function fitForTouch() {
+    var style = getComputedStyle(main);
+    var width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    var height = main.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    var upright = touchScale(width, height, SMALLEST_UNIT, false);
+    var sideways = touchScale(width, height, SMALLEST_UNIT, true);
+    var landscape = sideways > upright || (sideways === upright && width > height);
+    var scale = landscape ? sideways : upright;
+    var unit = Math.round(Math.max(SMALLEST_UNIT, Math.min(LARGEST_UNIT, Math.min(width, height) / 7)));
+    while (unit > SMALLEST_UNIT && touchScale(width, height, unit, landscape) < scale) unit--;
+    root.classList.toggle('landscape', landscape);
+    root.classList.toggle('portrait', !landscape);
+    root.style.setProperty('--unit', unit + 'px');
+    root.style.setProperty('--gap', Math.round(unit / 4) + 'px');
+    return scale;
+  }
+
+  function fit() {
+    var scale = touchScreen ? fitForTouch() : fitAtKeyboard();
+    // A property of its own: the browser SDL sets the canvas's own size.
+    root.style.setProperty('--scale', scale);
+  }
+
+  function useTouch() {
+    if (root.classList.contains('touch')) return;
+    touchScreen = true;
+    root.classList.add('touch');
+    controls.hidden = false;
+    fit();
+  }
+
+  function setKeysOpen(open) {
+    root.classList.toggle('keys-open', open);
+    showKeys.setAttribute('aria-expanded', String(open));
+    if (open) hideKeys.focus();
+  }
+  showKeys.addEventListener('click', function() { setKeysOpen(!root.classList.contains('keys-open')); });
+  hideKeys.addEventListener('click', function() { setKeysOpen(false); });
+
+  // A screen that says nothing of touch until touched is taken at its word
+  // then.
+  window.addEventListener('touchstart', useTouch, { capture: true, passive: true });
+  window.addEventListener('resize', fit);
+  // A window moved to a screen of other pixels (or zoomed) may keep its size.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', function() {
+      fit();
+      watchPixelRatio();
+    }, { once: true });
+  }
+  watchPixelRatio();
+  if (touchScreen) useTouch();
+  else fit();
+
+  return { fit: fit };
+})();
