@@ -16,6 +16,7 @@
 #                the shim through it); SDL.audioContext, SDL.allocateChannels,
 #                SDL.mixerFrequency, SDL.mixerFormat, SDL.mixerNumChannels,
 #                SDL.mixerChunkSize; _Mix_HaltChannel
+#   pads.js      none (the window's gamepad events)
 #   text.js      SDL.fonts, SDL.makeSurface, SDL.surfaces[n].ctx,
 #                Asyncify.handleAsync, PATH_FS.resolve, FS.readFile
 #   video.js     Browser.createContext (wrapped), SDL.surfaces[n].ctx, .width

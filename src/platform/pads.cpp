@@ -1,6 +1,7 @@
 #include "platform/pads.h"
 
 #include <cstdlib>
+#include <deque>
 
 #include "platform/platform.h"
 
@@ -9,6 +10,26 @@
 #endif
 
 namespace {
+
+SDL_Event padButtonEvent(int which, int button, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = Uint8(which);
+    event.jbutton.button = Uint8(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+SDL_Event padAxisEvent(int which, int axis, int value) {
+    SDL_Event event = {};
+    event.type = SDL_JOYAXISMOTION;
+    event.jaxis.type = event.type;
+    event.jaxis.which = Uint8(which);
+    event.jaxis.axis = Uint8(axis);
+    event.jaxis.value = Sint16(value);
+    return event;
+}
 
 PadLayout virtualLayouts[256];
 
@@ -23,13 +44,32 @@ constexpr PadLayout DETECTED_LAYOUT = PAD_LAYOUT_BROWSER_STANDARD;
 constexpr int BROWSER_PAD_SLOTS = 8;
 SDL_Joystick* openedPads[BROWSER_PAD_SLOTS] = {};
 
-// The browser is asked only every so many reads of the event queue: the
-// game's loops read it thousands of times a second, and a pad plugged in is
-// soon enough picked up a few passes later.
-constexpr int POLLS_BETWEEN_LOOKS = 16;
+// The page tells when the browser said a pad came or went
+// (web/shims/pads.js): the pads are looked at then, at once, while the button
+// that made a new pad known is most likely still down. Otherwise only every
+// so many reads of the event queue, in case a browser says nothing: the
+// game's loops read it thousands of times a second.
+extern "C" int sparkwire_pads_changed();
+constexpr int POLLS_BETWEEN_LOOKS = 256;
 int pollsSinceLook = 0;
 
 PadLayout detectLayout() { return DETECTED_LAYOUT; }
+
+// What a pad already holds as it is opened, as the events that would have
+// pressed it: the browser's SDL sends only changes from then on, and a
+// browser makes a pad known to a page only when one of its buttons is
+// pressed, so that first press is the player's and must count.
+std::deque<SDL_Event> heldAtOpen;
+
+void noteHeldAtOpen(SDL_Joystick* pad, int slot) {
+    for (int button = 0; button < SDL_JoystickNumButtons(pad); ++button)
+        if (SDL_JoystickGetButton(pad, button) != 0)
+            heldAtOpen.push_back(padButtonEvent(slot, button, true));
+    for (int axis = 0; axis < SDL_JoystickNumAxes(pad); ++axis) {
+        const Sint16 value = SDL_JoystickGetAxis(pad, axis);
+        if (value != 0) heldAtOpen.push_back(padAxisEvent(slot, axis, value));
+    }
+}
 
 // emscripten's SDL lists a slot's pad while the browser has one there, and
 // sends a pad's events once it is opened. It sends no release when a pad is
@@ -41,7 +81,9 @@ bool lookAtPads() {
         const bool present = SDL_JoystickName(slot) != nullptr;
         if (present && openedPads[slot] == nullptr) {
             openedPads[slot] = SDL_JoystickOpen(slot);
-            changed = changed || openedPads[slot] != nullptr;
+            if (openedPads[slot] == nullptr) continue;
+            noteHeldAtOpen(openedPads[slot], slot);
+            changed = true;
         } else if (!present && openedPads[slot] != nullptr) {
             SDL_JoystickClose(openedPads[slot]);
             openedPads[slot] = nullptr;
@@ -130,10 +172,23 @@ PadLayout padLayout(int which) {
 
 bool padConnectionsChanged() {
 #ifdef __EMSCRIPTEN__
-    if (++pollsSinceLook < POLLS_BETWEEN_LOOKS) return false;
+    if (sparkwire_pads_changed() == 0 && ++pollsSinceLook < POLLS_BETWEEN_LOOKS) return false;
     pollsSinceLook = 0;
 #endif
     return lookAtPads();
+}
+
+bool takeHeldAtOpen(SDL_Event* event) {
+#ifdef __EMSCRIPTEN__
+    if (heldAtOpen.empty()) return false;
+    *event = heldAtOpen.front();
+    heldAtOpen.pop_front();
+    return true;
+#else
+    // sdl12-compat and SDL2 send what a pad holds as it is opened themselves.
+    (void)event;
+    return false;
+#endif
 }
 
 void makePadConnectionsEvent(SDL_Event* event) {
@@ -146,23 +201,11 @@ void makePadConnectionsEvent(SDL_Event* event) {
 void setVirtualPadLayout(int which, PadLayout layout) { virtualLayouts[which & 0xff] = layout; }
 
 void schedulePadButton(Uint32 atMs, int which, int button, bool down) {
-    SDL_Event event = {};
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = Uint8(which);
-    event.jbutton.button = Uint8(button);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    scheduleEvent(atMs, event);
+    scheduleEvent(atMs, padButtonEvent(which, button, down));
 }
 
 void schedulePadAxis(Uint32 atMs, int which, int axis, int value) {
-    SDL_Event event = {};
-    event.type = SDL_JOYAXISMOTION;
-    event.jaxis.type = event.type;
-    event.jaxis.which = Uint8(which);
-    event.jaxis.axis = Uint8(axis);
-    event.jaxis.value = Sint16(value);
-    scheduleEvent(atMs, event);
+    scheduleEvent(atMs, padAxisEvent(which, axis, value));
 }
 
 bool schedulePadControl(Uint32 atMs, int which, PadControl control, bool down) {

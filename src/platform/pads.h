@@ -35,6 +35,9 @@ PadLayout padLayout(int which);
 // the pads changed; the seam then hands out the event above.
 bool padConnectionsChanged();
 void makePadConnectionsEvent(SDL_Event* event);
+// After that event: a press for each button (and a move for each axis) that
+// a pad just opened already holds, one a call; false when none is left.
+bool takeHeldAtOpen(SDL_Event* event);
 
 // The virtual binding's pads: by default pad 0 is the console's own (as the
 // scripts' JOYn), pad 1 a standard pad in SDL2's layout (the scripts' PAD_

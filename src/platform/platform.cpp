@@ -227,14 +227,15 @@ void recordFrame(SDL_Surface* screen) {
     SDL_UnlockSurface(screen);
 }
 
-// The web page's touch buttons, word of pads that came or went, and SDL's
-// queue.
+// The web page's touch buttons, word of pads that came or went (and what a
+// pad just opened holds), and SDL's queue.
 int realPollEvent(SDL_Event* event) {
     if (event != nullptr && nextTouchEvent(SDL_GetTicks(), event)) return 1;
     if (event != nullptr && padConnectionsChanged()) {
         makePadConnectionsEvent(event);
         return 1;
     }
+    if (event != nullptr && takeHeldAtOpen(event)) return 1;
     const int got = SDL_PollEvent(event);
     if (got == 0) touchQueueDrained();
     return got;

@@ -370,3 +370,100 @@ export function touchCases({ browser, url, native }) {
     });
   });
 }
+
+// --- a gamepad ---
+
+// A pad in the browser's standard mapping, as the Gamepad API presents it,
+// which the test plugs in and presses. A browser makes a pad known to a page
+// only once a button on it is pressed: that press comes with it.
+function fakeGamepads() {
+  const slots = [null, null, null, null];
+  navigator.getGamepads = () => slots.slice();
+  const button = (down) => ({ pressed: down, touched: down, value: down ? 1 : 0 });
+  const pad = { id: 'Test pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)', index: 0, connected: true,
+                mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 }, () => button(false)) };
+  const announce = (type) => {
+    const event = new Event(type);
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+  window.testPad = {
+    set(index, down) {
+      pad.buttons[index] = button(down);
+      pad.timestamp = performance.now();
+    },
+    plugInPressing(index) {
+      this.set(index, true);
+      slots[0] = pad;
+      announce('gamepadconnected');
+    },
+    pullOut() {
+      slots[0] = null;
+      announce('gamepaddisconnected');
+    },
+  };
+}
+
+// The standard mapping's buttons.
+const PAD_A = 0;
+const PAD_LEFT = 14;
+const PAD_RIGHT = 15;
+
+// Presses a pad button and holds it until `region` of the picture changes
+// (as a player holds it until the game answers), then lets go.
+async function holdPadUntilChange(page, button, region, what) {
+  const before = await canvasPicture(page);
+  await page.evaluate((b) => testPad.set(b, true), button);
+  try {
+    await waitForChange(page, before, region, { what });
+  } finally {
+    await page.evaluate((b) => testPad.set(b, false), button);
+  }
+}
+
+// The cases, in `browser()`, with the page served at `url()`, and the
+// native game's pictures `native()`.
+export function padCases({ browser, url, native, name }) {
+  test('a pad: plugged in after the page loaded, the press that made it known starts Classic, then the d-pad moves and A turns', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads) });
+      await waitForPicture(page, native().title, { excluded: [MODE_NAME], what: 'the title picture' });
+      assert.equal(await page.evaluate(() => navigator.getGamepads().filter(Boolean).length), 0, 'no pad at first');
+
+      await page.evaluate((a) => testPad.plugInPressing(a), PAD_A);
+      try {
+        await waitForPicture(page, native().classic, { region: BOARD_LOGO, what: 'the playing screen, at the pad\'s first press' });
+      } finally {
+        await page.evaluate((a) => testPad.set(a, false), PAD_A);
+      }
+
+      // The d-pad moves the cursor along the top row to a tile whose turns
+      // show, then A turns it.
+      const start = readBoard(await waitForBoardAtRest(page));
+      const column = [...Array(6).keys()].find((c) => c > 0 && turnsShow(start.open[c][0]));
+      assert.ok(column !== undefined, `a tile on the top row whose turns show: ${JSON.stringify(start.open.map((c) => c[0]))}`);
+      for (let presses = 0; ; presses++) {
+        const { cursor } = readBoard(await waitForBoardAtRest(page));
+        if (cursor.c === column && cursor.r === 0) break;
+        assert.ok(presses < 10, `the cursor did not reach column ${column} after 10 presses of the d-pad`);
+        await holdPadUntilChange(page, cursor.c < column ? PAD_RIGHT : PAD_LEFT, BOARD, 'the cursor moving');
+      }
+      const before = readBoard(await waitForBoardAtRest(page));
+      await holdPadUntilChange(page, PAD_A, cellRect(column, 0), 'the tile under the cursor turning');
+      const after = readBoard(await waitForBoardAtRest(page));
+      assert.ok([1, 2, 3].some((q) => same(after.open[column][0], turned(before.open[column][0], q))),
+                `the tile turned: ${JSON.stringify(before.open[column][0])} to ${JSON.stringify(after.open[column][0])}`);
+
+      // Pulled out, the pad leaves nothing held: the game still plays by keys.
+      await page.evaluate(() => testPad.pullOut());
+      await page.keyboard.down('Escape');
+      try {
+        await waitForPicture(page, native().title, { excluded: [MODE_NAME], what: `${name}: the title after Escape` });
+      } finally {
+        await page.keyboard.up('Escape');
+      }
+      assert.deepEqual(page.errors, []);
+    });
+  });
+}

@@ -4,8 +4,9 @@
 // across a reload and a restarted browser, pages sharing records, a record
 // file an earlier version left unreadable, a browser that keeps no storage,
 // the loading bar on a slow link, offline play after one visit, the sounds,
-// the ended page, and in Chromium a phone played by touch alone and the page
-// laid out on phones and tablets held either way (controls.mjs). One browser
+// the ended page, a gamepad plugged in after the page loaded, and in Chromium
+// a phone played by touch alone and the page laid out on phones and tablets
+// held either way (controls.mjs). One browser
 // of each engine serves every case that needs no profile of its own, each
 // case in a fresh context of it; the cases run side by side
 // (SPARKWIRE_CASES_AT_ONCE at a time).
@@ -19,7 +20,7 @@ import {
   BROWSERS, canvasPicture, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
   tapUntilChange, transferredBytes, waitForPicture, waitForSteady, withBrowser, withContext,
 } from './browsers.mjs';
-import { touchCases } from './controls.mjs';
+import { padCases, touchCases } from './controls.mjs';
 import { BOARD, lockedAt, playUntilABulbIsLit, readBoard, waitForBoardAtRest } from './play.mjs';
 import { differingPixels, readBmp, rect, replay, requireEnv, tempDir, writePng } from './pictures.mjs';
 
@@ -573,6 +574,7 @@ describe('the page', { concurrency: true }, () => {
 
       // Touch screens as Chromium's phone emulation makes them.
       if (kind === 'chromium') touchCases({ browser: () => shared[kind], url: () => server.url, native: () => native });
+      padCases({ browser: () => shared[kind], url: () => server.url, native: () => native, name: browserName });
 
       test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
         // Channels, rate and length in frames of a 16-bit PCM WAV file.
