@@ -1,8 +1,9 @@
 // The page around the game: it lets the browser keep the keys the game does
-// not use, loads and starts the game (web/loading.js), keeps its files for
-// playing offline, and shows the ended view when the player leaves it from
-// the menu. Where the picture and the controls go is web/layout.js's; the
-// touch buttons are web/touch.js's.
+// not use, loads and starts the game (web/loading.js), stops the game's
+// clock while the page is out of sight, keeps its files for playing
+// offline, and shows the ended view when the player leaves it from the
+// menu. Where the picture and the controls go is web/layout.js's; the touch
+// buttons are web/touch.js's.
 //
 // Further ways to play belong in files of their own beside this one, listed
 // in index.html and cmake/web.cmake's PAGE_FILES.
@@ -79,6 +80,7 @@ var Module = {
   onRuntimeInitialized: function() {
     hideStatus();
     sparkwireTouch.listen(true);
+    followVisibility();
     keepForOffline();
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {
       if (status === 0) showEnded();
@@ -87,6 +89,16 @@ var Module = {
   },
 };
 sparkwireLoading.start(Module, showFailure);
+
+// A game nobody can see does not run down: while the page is hidden (a tab
+// behind another, a minimized window, a phone's screen turned off) the
+// game's clock stands still and the game sleeps, and it carries on exactly
+// where it was when the page is shown again.
+function followVisibility() {
+  var tell = function() { Module._sparkwireSetShown(document.hidden ? 0 : 1); };
+  document.addEventListener('visibilitychange', tell);
+  tell();
+}
 
 // After one visit the game loads and plays without the network: a service
 // worker keeps this build's files (sw.js, which the build writes with their

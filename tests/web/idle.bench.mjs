@@ -1,6 +1,8 @@
-// How much the page costs a player's machine while it waits at the title:
-// the CPU time of each browser and all its processes over a few seconds of
-// idling, printed as a share of one core; and how promptly the page answers
+// How much the page costs a player's machine while it is left alone: at the
+// title, in a Classic game nobody plays, and hidden behind another tab, for
+// a few seconds each: the CPU time of each browser and all its processes as
+// a share of one core, and in Chromium also the busy time of the page's own
+// main thread (DevTools' TaskDuration); and how promptly the page answers
 // the browser while a game runs, tiles turning: the slowest of a series of
 // evaluations, which a page that stopped giving the browser its turn would
 // make slow. Figures to compare builds by (tests/web/run.sh --bench
@@ -37,23 +39,53 @@ function cpuSecondsOfTree(rootPid) {
   return total / ticksPerSecond;
 }
 
+// The seconds the page's main thread has spent busy, where the browser says
+// (Chromium's DevTools); null elsewhere.
+async function mainThreadSeconds(page) {
+  if (!page.metricsSession) return null;
+  const { metrics } = await page.metricsSession.send('Performance.getMetrics');
+  return metrics.find((metric) => metric.name === 'TaskDuration').value;
+}
+
+// Measures `SECONDS` of the page left alone and prints what it cost.
+async function measure(browser, page, kind, what) {
+  const pid = browser.process().pid;
+  const start = { wall: performance.now(), cpu: cpuSecondsOfTree(pid), main: await mainThreadSeconds(page) };
+  await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
+  const wall = (performance.now() - start.wall) / 1000;
+  const tree = (cpuSecondsOfTree(pid) - start.cpu) / wall;
+  const main = start.main === null ? null : ((await mainThreadSeconds(page)) - start.main) / wall;
+  console.log(`${what}: ${BROWSERS[kind].name} uses ${(tree * 100).toFixed(1)}% of a core in all` +
+              (main === null ? '' : `, ${(main * 100).toFixed(1)}% in the page's main thread`));
+}
+
 const server = await startServer(requireEnv('SPARKWIRE_SITE'));
 try {
   for (const kind of (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',')) {
     await withBrowser(kind, async (browser) => {
       const page = await openPage(browser, server.url);
+      if (kind === 'chromium') {
+        page.metricsSession = await page.createCDPSession();
+        await page.metricsSession.send('Performance.enable');
+      }
       // The title has settled once its lamps have held still for a second.
       await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 1000 });
-      const pid = browser.process().pid;
-      const start = { wall: performance.now(), cpu: cpuSecondsOfTree(pid) };
-      await new Promise((resolve) => setTimeout(resolve, SECONDS * 1000));
-      const wall = (performance.now() - start.wall) / 1000;
-      const share = (cpuSecondsOfTree(pid) - start.cpu) / wall;
-      console.log(`idle at the title: ${BROWSERS[kind].name} uses ${(share * 100).toFixed(1)}% of a core in all`);
+      await measure(browser, page, kind, 'idle at the title');
 
       // Space starts a Classic game (the lightning logo appears at the lower
-      // left), then Enter, held, turns the tile under the cursor again and again.
+      // left), left alone while its energy bar drains.
       await tapUntilChange(page, ' ', rect(0, 110, 56, 110), { what: 'a Classic game' });
+      await measure(browser, page, kind, 'a Classic game left alone');
+
+      // Another tab in front: the page is hidden, the game rests.
+      const other = await browser.newPage();
+      await other.bringToFront();
+      const hidden = await page.evaluate(() => document.hidden);
+      await measure(browser, page, kind, `behind another tab (${hidden ? 'hidden' : 'still visible'})`);
+      await page.bringToFront();
+      await other.close();
+
+      // Enter, held, turns the tile under the cursor again and again.
       const answers = [];
       await page.keyboard.down('Enter');
       for (let i = 0; i < 40; i++) {

@@ -310,6 +310,52 @@ async function waitForCaches(page, names) {
   }
 }
 
+// --- a page out of sight ---
+
+// The energy bar beside the board: 27 dots, one fewer every 3.5 s, the
+// lowest going last. A dot is there when the middle of its square has the
+// colour of the lowest dot's middle.
+function energyDots(picture) {
+  const middle = (dot) => {
+    const i = ((8 * dot + Math.floor(dot / 3) + 8 + 3) * picture.width + 61 + 3) * 4;
+    return picture.rgba.slice(i, i + 3).join();
+  };
+  let count = 0;
+  for (let dot = 0; dot < 27; dot++) if (middle(dot) === middle(26)) count++;
+  return count;
+}
+
+// In the page before it loads: when it was hidden and shown again on its
+// own clock, and the energy bar at each moment.
+function watchVisibility() {
+  window.visibility = { hiddenAt: null, shownAt: null, dots: null, dotsShown: null };
+  window.energyDots = () => {
+    const canvas = document.getElementById('canvas');
+    const pixels = canvas.getContext('2d').getImageData(64, 0, 1, 240).data;
+    const middle = (dot) => pixels.slice((8 * dot + Math.floor(dot / 3) + 11) * 4, (8 * dot + Math.floor(dot / 3) + 11) * 4 + 3).join();
+    let count = 0;
+    for (let dot = 0; dot < 27; dot++) if (middle(dot) === middle(26)) count++;
+    return count;
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      Object.assign(window.visibility, { hiddenAt: performance.now(), dots: window.energyDots() });
+    } else if (window.visibility.hiddenAt !== null) {
+      Object.assign(window.visibility, { shownAt: performance.now(), dotsShown: window.energyDots() });
+    }
+  });
+}
+
+// Polls `done` in the page (every 100 ms of the test's time; a hidden page's
+// own timers run seldom) until it holds.
+async function waitForPageClock(page, done, what, timeoutMs = 60000) {
+  const deadline = performance.now() + timeoutMs;
+  while (!(await page.evaluate(done))) {
+    if (performance.now() > deadline) assert.fail(`${what} did not come within ${timeoutMs} ms`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 describe('the page', { concurrency: true }, () => {
   for (const kind of KINDS) {
     const browserName = BROWSERS[kind].name;
@@ -570,6 +616,44 @@ describe('the page', { concurrency: true }, () => {
         } finally {
           server1?.stop();
         }
+      });
+
+      test('a tab behind another rests: the energy bar stands still for 15 s out of sight, and the game goes on where it was', async () => {
+        await withContext(shared[kind], async (context) => {
+          const page = await openPage(context, server.url, { beforeLoad: (p) => p.evaluateOnNewDocument(watchVisibility) });
+          await waitForTitle(page);
+          await startGame(page);
+          const before = await waitForBoardAtRest(page);
+          const dots = energyDots(before);
+          assert.ok(dots >= 20, `a new game's energy bar is nearly full: ${dots} dots`);
+
+          // Another tab in front: the browser itself hides the page.
+          const other = await context.newPage();
+          await other.bringToFront();
+          await waitForPageClock(page, () => window.visibility.hiddenAt !== null, 'the page hidden behind another tab');
+          const hidden = await page.evaluate(() => window.visibility);
+          // 15 s out of sight, on the page's own clock.
+          await waitForPageClock(page, () => performance.now() - window.visibility.hiddenAt >= 15000,
+                                 '15 s out of sight');
+          const afterHidden = await canvasPicture(page);
+          assert.equal(await audioState(page), 'suspended', 'the sound stopped while hidden');
+          assert.equal(energyDots(afterHidden), hidden.dots,
+                       `the energy bar after 15 s hidden: ${energyDots(afterHidden)} dots, ${hidden.dots} as it was hidden`);
+
+          // In front again: the same board and bar, and then the bar drains on.
+          await page.bringToFront();
+          await other.close();
+          await waitForPageClock(page, () => window.visibility.shownAt !== null, 'the page shown again');
+          const shown = await page.evaluate(() => window.visibility);
+          assert.equal(shown.dotsShown, hidden.dots, 'the bar as it was when the page was hidden');
+          assert.deepEqual(readBoard(await canvasPicture(page)).open, readBoard(before).open, 'and the same board');
+          assert.equal(await page.waitForFunction(() => SDL.audioContext.state === 'running', { timeout: 10000 })
+                         .then(() => 'running', () => audioState(page)), 'running', 'and the sound goes on');
+          const drained = await page.waitForFunction((was) => window.energyDots() < was, { timeout: 15000, polling: 100 },
+                                                     hidden.dots).then(() => true, () => false);
+          assert.ok(drained, 'the energy bar drains again once the page is seen');
+          assert.deepEqual(page.errors, []);
+        });
       });
 
       // Touch screens as Chromium's phone emulation makes them.

@@ -32,6 +32,16 @@ mergeInto(LibraryManager.library, {
       };
       events.forEach(function(type) { window.addEventListener(type, openOutput, true); });
     },
+
+    // The sound stops mid-note while the page is out of sight, as the game's
+    // clock does, and carries on from there when it is seen again.
+    restWhileHidden: function() {
+      document.addEventListener('visibilitychange', function() {
+        if (!(SDL.audioContext instanceof AudioContext)) return;
+        if (document.hidden) SDL.audioContext.suspend();
+        else SDL.audioContext.resume();
+      });
+    },
   },
 
   sparkwire_browser_Mix_PlayChannel: sparkwireBrowserMixer.playChannel,
@@ -44,6 +54,7 @@ mergeInto(LibraryManager.library, {
     if (!SDL.audioContext) {
       SDL.audioContext = new OfflineAudioContext(channels, 1, frequency);
       sparkwireMixer.openOutputAtFirstKeyPress();
+      sparkwireMixer.restWhileHidden();
     }
     SDL.allocateChannels(32);
     SDL.mixerFrequency = frequency;
