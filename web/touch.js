@@ -36,7 +36,7 @@ var sparkwireTouch = (function() {
 
   function send(button, down) {
     button.classList.toggle('pressed', down);
-    var number = gameButtons && gameButtons.get(controlName(button));
+    var number = gameButtons ? gameButtons.get(controlName(button)) : undefined;
     if (listening && number !== undefined) Module._sparkwire_touch(number, down ? 1 : 0);
   }
 

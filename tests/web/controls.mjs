@@ -139,6 +139,10 @@ function otherTiles(board, c, r) {
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+function pressedNames(page) {
+  return page.$$eval('#controls .pressed', (buttons) => buttons.map((b) => b.getAttribute('aria-label')));
+}
+
 function isPressed(page, name) {
   return page.$eval(`#controls button[aria-label="${name}"]`, (b) => b.classList.contains('pressed'));
 }
@@ -339,8 +343,18 @@ export function touchCases({ browser, url, native }) {
         }
       }
 
-      // The list of keys on request, over the controls, and away again.
+      // A finger slid from one button to the next moves the press with it.
       await page.setViewport(LAYOUTS[0].viewport);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const finger = await fingerOn(page, 'left');
+      assert.deepEqual(await pressedNames(page), ['left']);
+      const { x, y } = await buttonCentre(page, 'up');
+      await touchEvent(page, 'touchMove', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
+      assert.deepEqual(await pressedNames(page), ['up'], 'the press moved with the finger');
+      await touchEvent(page, 'touchEnd', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
+      assert.deepEqual(await pressedNames(page), [], 'and went when it lifted');
+
+      // The list of keys on request, over the controls, and away again.
       await page.tap('#show-keys');
       const shown = await page.$eval('#keys', (e) => {
         const r = e.getBoundingClientRect();
