@@ -81,10 +81,34 @@ async function waitForBoardWhere(page, done, what) {
 
 const STEPS = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] };
 
+// How long each finger stayed down as the page saw it (window.fingerDownMs,
+// in order): a busy machine can hand the page a tap's lift long after its
+// touch, and a finger held down repeats its button as a held key does.
+async function timeFingers(page) {
+  await page.evaluate(() => {
+    if (window.fingerDownMs) return;
+    window.fingerDownMs = [];
+    const downAt = new Map();
+    addEventListener('pointerdown', (event) => downAt.set(event.pointerId, performance.now()), true);
+    addEventListener('pointerup', (event) => {
+      if (!downAt.has(event.pointerId)) return;
+      window.fingerDownMs.push(Math.round(performance.now() - downAt.get(event.pointerId)));
+      downAt.delete(event.pointerId);
+    }, true);
+  });
+}
+
+// The most cells a tap may move the cursor, the finger down for `heldMs`:
+// the game moves it at each opening of its repeat gate while the button is
+// held, openings at least 95 ms apart, and holds a tap only until the first.
+const CURSOR_REPEAT_MS = 95;
+const mostCellsForTap = (heldMs) => 1 + Math.floor(heldMs / CURSOR_REPEAT_MS);
+
 // Moves the cursor to (c, r) by taps of the direction pad, each waited on
 // until the settled board shows that it moved the cursor that way: a tap is
 // never lost. `moves` counts the cells each tap moved, by direction.
 async function moveCursorByTouch(page, c, r, moves) {
+  await timeFingers(page);
   for (let taps = 0; taps < 16; taps++) {
     const before = readBoard(await waitForBoardAtRest(page)).cursor;
     if (before.c === c && before.r === r) return;
@@ -94,7 +118,8 @@ async function moveCursorByTouch(page, c, r, moves) {
     const after = (await waitForBoardWhere(page, (b) => b.cursor && (b.cursor.c - before.c) * dc + (b.cursor.r - before.r) * dr > 0,
                                            `the cursor moving ${name} from ${JSON.stringify(before)} at a tap`)).cursor;
     assert.equal(dc === 0 ? after.c - before.c : after.r - before.r, 0, `a tap of ${name} moved the cursor only that way`);
-    (moves[name] ??= []).push(Math.abs(after.c - before.c) + Math.abs(after.r - before.r));
+    const heldMs = await page.evaluate(() => window.fingerDownMs.at(-1));
+    (moves[name] ??= []).push({ cells: Math.abs(after.c - before.c) + Math.abs(after.r - before.r), heldMs });
   }
   assert.fail(`the cursor did not reach column ${c}, row ${r} after 16 taps`);
 }
@@ -198,7 +223,9 @@ export function touchCases({ browser, url, native }) {
       await moveCursorByTouch(page, 0, 1, moves);
       assert.deepEqual(Object.keys(moves).sort(), ['down', 'left', 'right', 'up']);
       report(`Chromium, a phone: cells moved at each tap of the direction pad: ${JSON.stringify(moves)}`);
-      assert.ok(Object.values(moves).flat().every((cells) => cells === 1), 'each tap moved the cursor one cell');
+      assert.ok(Object.values(moves).flat().every(({ cells, heldMs }) => cells >= 1 && cells <= mostCellsForTap(heldMs)),
+                'each tap moved the cursor one cell, and a finger the page saw down for longer no more than the ' +
+                'cursor repeats in that time');
 
       // A quarter or two a tap, each way, on a tile whose every turn shows.
       // Should a turn close a circuit (the tiles around it change), another
@@ -455,13 +482,20 @@ export function padCases({ browser, url, native, name }) {
       // The d-pad moves the cursor along the top row to a tile whose turns
       // show, then A turns it.
       const start = readBoard(await waitForBoardAtRest(page));
-      const column = [...Array(6).keys()].find((c) => c > 0 && turnsShow(start.open[c][0]));
-      assert.ok(column !== undefined, `a tile on the top row whose turns show: ${JSON.stringify(start.open.map((c) => c[0]))}`);
+      // On a busy machine a press held until the picture answers can move
+      // the cursor twice: any such tile will do, the nearest first.
+      const columns = [...Array(6).keys()].filter((c) => c > 0 && turnsShow(start.open[c][0]));
+      assert.ok(columns.length > 0, `a tile on the top row whose turns show: ${JSON.stringify(start.open.map((c) => c[0]))}`);
+      let column;
       for (let presses = 0; ; presses++) {
         const { cursor } = readBoard(await waitForBoardAtRest(page));
-        if (cursor.c === column && cursor.r === 0) break;
-        assert.ok(presses < 10, `the cursor did not reach column ${column} after 10 presses of the d-pad`);
-        await holdPadUntilChange(page, cursor.c < column ? PAD_RIGHT : PAD_LEFT, BOARD, 'the cursor moving');
+        if (cursor.r === 0 && columns.includes(cursor.c)) {
+          column = cursor.c;
+          break;
+        }
+        assert.ok(presses < 10, `the cursor did not reach any of columns ${columns} after 10 presses of the d-pad`);
+        const nearest = columns.reduce((a, b) => (Math.abs(b - cursor.c) < Math.abs(a - cursor.c) ? b : a));
+        await holdPadUntilChange(page, cursor.c < nearest ? PAD_RIGHT : PAD_LEFT, BOARD, 'the cursor moving');
       }
       const before = readBoard(await waitForBoardAtRest(page));
       await holdPadUntilChange(page, PAD_A, cellRect(column, 0), 'the tile under the cursor turning');
