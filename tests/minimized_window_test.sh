@@ -55,7 +55,10 @@ is_unmapped() { [ "$(map_state)" != IsViewable ]; }
 # due while it was in sight, on either side of the minimizing (at most one
 # more than whole 3.5 s in that time). A game that ran on while minimized
 # would lose at least two more.
-board=$(cell 2 4)
+# The logo beside the board, which nothing in a game changes (a circuit the
+# deal closed by itself may still be clearing from the board itself).
+logo() { block 0 110 56 110; }
+shown_logo=$(logo)
 before_read=$(now)
 dots=$(energy_dots)
 xdotool windowminimize "$window"
@@ -67,7 +70,7 @@ before_restore=$(now)
 wmctrl -i -a "$window"
 poll is_mapped || fail "the window did not come back"
 # A window manager may put a restored window back elsewhere.
-shown_again() { window_geometry; equals cell "$board" 2 4; }
+shown_again() { window_geometry; equals logo "$shown_logo"; }
 if ! poll shown_again; then
   screenshot "$scratch/restored.ppm"
   cp "$scratch/restored.ppm" "${TMPDIR:-/tmp}/sparkwire-restored-$$.ppm"

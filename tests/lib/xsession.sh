@@ -41,16 +41,23 @@ start_display() {
 }
 
 # A real window manager (openbox), running once it has announced itself.
+# With other X servers coming and going beside this one, openbox now and
+# then fails to open a display that is already answering: it is started
+# again then.
 start_window_manager() {
   command -v openbox >/dev/null || fail "openbox is not installed"
-  # Debian's own settings, whatever the tester's home holds.
-  openbox --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
-  xs_wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  local attempt
+  for attempt in 1 2 3; do
+    # Debian's own settings, whatever the tester's home holds.
+    openbox --config-file /etc/xdg/openbox/rc.xml >"$scratch/openbox.log" 2>&1 &
+    xs_wm_pid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$xs_wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
   done
-  fail "openbox did not start"
+  fail "openbox did not start: $(cat "$scratch/openbox.log")"
 }
 
 end_session() {
