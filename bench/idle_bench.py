@@ -269,8 +269,8 @@ def main():
     xserver = int(sys.argv[2])
     damage = Damage()
     results = []
-    for spec in sys.argv[3:]:
-        name, _, command = spec.partition("=")
+    for named_command in sys.argv[3:]:
+        name, _, command = named_command.partition("=")
         home = os.path.join(os.environ.get("BENCH_SCRATCH", "/tmp"), "home-" + name)
         os.makedirs(home, exist_ok=True)
         program = Program(name, command, home)

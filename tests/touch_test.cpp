@@ -19,6 +19,22 @@
 
 namespace {
 
+// A Classic game about to start on a board of straights, with no circuit
+// to close, the cursor in the top left corner.
+std::unique_ptr<Timeline> classicOnStraights() {
+    resetGame();
+    useTestScreen();
+    auto timeline = std::make_unique<Timeline>();
+    game.level = 1;
+    game.gameMode = MODE_CLASSIC;
+    timeline->at(5, [] {
+        setBoard(BoardPicture(BOARD_ROWS, "||||||"));
+        retrace();
+        game.circuitPending = 0;
+    });
+    return timeline;
+}
+
 class Touch : public ::testing::Test {
 protected:
     void SetUp() override { resetGame(); }
@@ -125,16 +141,7 @@ TEST_F(Touch, SeveralFingersAtOnceAndATapAgainWhileHeldIsAPressOfItsOwn) {
 // turns the tile exactly once.
 TEST_F(Touch, ATapTurnsATileWhereAKeyAsShortIsLost) {
     for (bool touch : {false, true}) {
-        resetGame();
-        useTestScreen();
-        auto timeline = std::make_unique<Timeline>();
-        game.level = 1;
-        game.gameMode = MODE_CLASSIC;
-        timeline->at(5, [] {
-            setBoard(BoardPicture(BOARD_ROWS, "||||||"));
-            retrace();
-            game.circuitPending = 0;
-        });
+        auto timeline = classicOnStraights();
         timeline->at(1000, [touch] {
             if (touch) {
                 touchButton(BTN_ROTATE_CW, 1);
@@ -173,17 +180,8 @@ TEST_F(Touch, InAClassicGameEachTapActsExactlyOnce) {
         {"down and turn", {BTN_DOWN, BTN_ROTATE_CW}, 0, 1, '|'},
     };
     for (const Case& c : cases) {
-        resetGame();
         resetTouches();
-        useTestScreen();
-        auto timeline = std::make_unique<Timeline>();
-        game.level = 1;
-        game.gameMode = MODE_CLASSIC;
-        timeline->at(5, [] {
-            setBoard(BoardPicture(BOARD_ROWS, "||||||"));
-            retrace();
-            game.circuitPending = 0;
-        });
+        auto timeline = classicOnStraights();
         timeline->at(1000, [&c] {
             for (Button button : c.taps) {
                 touchButton(button, 1);

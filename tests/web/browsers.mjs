@@ -75,16 +75,16 @@ export const BROWSERS = {
 
 // The browser `kind` on the profile folder `profile` (a new one by default).
 export async function openBrowser(kind, profile = tempDir('sparkwire-profile-'), { executablePath } = {}) {
-  const spec = BROWSERS[kind];
-  const where = executablePath ?? spec.executablePath;
+  const chosen = BROWSERS[kind];
+  const where = executablePath ?? chosen.executablePath;
   try {
     const browser = await puppeteer.launch({
-      browser: spec.browser,
+      browser: chosen.browser,
       executablePath: where,
       headless: true,
       userDataDir: profile,
-      args: spec.args,
-      extraPrefsFirefox: spec.prefs,
+      args: chosen.args,
+      extraPrefsFirefox: chosen.prefs,
       defaultViewport: { width: 1100, height: 700 },
       timeout: 60000,
     });
@@ -92,7 +92,7 @@ export async function openBrowser(kind, profile = tempDir('sparkwire-profile-'),
     browser.profile = profile;
     return browser;
   } catch (error) {
-    throw new Error(`${spec.name} could not start (${where}): ${error.message.split('\n')[0]}`);
+    throw new Error(`${chosen.name} could not start (${where}): ${error.message.split('\n')[0]}`);
   }
 }
 
