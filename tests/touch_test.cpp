@@ -10,6 +10,7 @@
 #include "board/tracing.h"
 #include "board_picture.h"
 #include "core/game_state.h"
+#include "gfx/sprites.h"
 #include "input/input.h"
 #include "modes/board_game.h"
 #include "platform/platform.h"
@@ -197,6 +198,39 @@ TEST_F(Touch, InAClassicGameEachTapActsExactlyOnce) {
         EXPECT_EQ(after.cursorRow, c.row) << c.what;
         EXPECT_EQ(after.board[0][0], kindOfSymbol(c.topLeft)) << c.what;
     }
+}
+
+// A finger resting on pause is one press: the pause opens and stays, where a
+// key held as long would close it at the pause's next look and open it again.
+// The next tap closes it.
+TEST_F(Touch, AFingerRestingOnPauseOpensItOnce) {
+    auto timeline = classicOnStraights();
+    auto pauseShows = [] {
+        SDL_Surface* frame = virtualLastFrame();
+        for (int x = 8; x < 128; x += 8) {
+            const SDL_Color shown = pixelAt(frame, BANNER_SCREEN_X + x, BANNER_SCREEN_Y + 32);
+            const SDL_Color banner = pixelAt(game.imgBanners, BANNER_PAUSED + x, 32);
+            if (shown.r != banner.r || shown.g != banner.g || shown.b != banner.b) return false;
+        }
+        return true;
+    };
+    std::vector<std::pair<Uint32, bool>> seen;
+    auto look = [&](Uint32 t) { timeline->at(t, [&, t] { seen.push_back({t, pauseShows()}); }); };
+    timeline->at(1000, [] { touchButton(BTN_PAUSE, 1); });
+    for (Uint32 t = 1200; t < 3000; t += 50) look(t);
+    timeline->at(3000, [] { touchButton(BTN_PAUSE, 0); });
+    look(3500);
+    timeline->at(4000, [] {
+        touchButton(BTN_PAUSE, 1);
+        touchButton(BTN_PAUSE, 0);
+    });
+    look(4500);
+    timeline->giveUpAt(60000);
+    holdKey(SDLK_ESCAPE, 5000, 5400);
+    playBoardGame(1);
+    ASSERT_EQ(seen.size(), 38u);
+    for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE(seen[i].second) << "paused at " << seen[i].first;
+    EXPECT_FALSE(seen.back().second) << "the second tap went on with the game";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/touch.h"
 
+#include "core/buttons.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -32,8 +34,16 @@ void makeEvent(SDL_Event* event, int code) {
     event->user.code = code;
 }
 
-bool releaseDue(const Touch& touch, Uint32 nowMs) {
-    if (touch.fingerDown || !touch.pressGiven) return false;
+// Buttons that open or close a screen, leave or switch the music: a finger
+// resting on one is still one press. Held like a key, the pause would close
+// at the pause's next look at the button and open again at the game's.
+bool onePressPerTouch(int button) {
+    return button == BTN_PAUSE || button == BTN_SCORES || button == BTN_QUIT ||
+           button == BTN_MUSIC_OFF || button == BTN_MUSIC_ON;
+}
+
+bool releaseDue(int button, const Touch& touch, Uint32 nowMs) {
+    if (!touch.pressGiven || (touch.fingerDown && !onePressPerTouch(button))) return false;
     if (touch.pressRead) return true;
     return touch.readingsSincePress >= TOUCH_UNREAD_READINGS &&
            Uint32(nowMs - touch.pressedAt) >= TOUCH_UNREAD_MS;
@@ -65,7 +75,7 @@ bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
             makeEvent(event, TOUCH_EVENT_PRESS | button);
             return true;
         }
-        if (releaseDue(touch, nowMs)) {
+        if (releaseDue(button, touch, nowMs)) {
             // A tap that came while the press was held is a press of its own.
             const int tapsWaiting = touch.taps;
             touch = Touch{};

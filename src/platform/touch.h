@@ -11,7 +11,10 @@
 // says so with touchButtonRead). A press no loop looks at (leave, tapped in
 // the title menu) is let go once the finger is up, the queue has been read
 // through TOUCH_UNREAD_READINGS times and TOUCH_UNREAD_MS have passed.
-// A finger kept down holds the button; several buttons can be held at once.
+// A finger kept down holds the button (a direction or a turn: it repeats as a
+// held key does), except pause, score board, leave and the music buttons,
+// where it is one press however long it rests. Several buttons can be held
+// at once.
 
 #include <SDL.h>
 

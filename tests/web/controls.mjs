@@ -134,7 +134,9 @@ async function tapUntilItStays(page, name, shown, region, what, { closing = fals
   for (let taps = 1; taps <= 6; taps++) {
     await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 300 });
     await touchTap(page, name);
-    const deadline = performance.now() + 3000;
+    // A loaded machine can take seconds to answer: another tap too soon
+    // would be a second press.
+    const deadline = performance.now() + PICTURE_TIMEOUT_MS;
     let answered = false;
     while (!answered && performance.now() < deadline) answered = await wanted();
     if (!answered) continue;
