@@ -428,6 +428,9 @@ describe('the page', { concurrency: true }, () => {
           const [classicPlayer, gambitPlayer, leaver] = pages;
 
           // The first page sets a Classic record and saves it as its game ends.
+          // Each page is brought to the front before it is played, as a
+          // player clicks the window they play in.
+          await classicPlayer.bringToFront();
           await startGame(classicPlayer);
           await playUntilABulbIsLit(classicPlayer);
           const classicBoard = await scoreBoardValues(classicPlayer);
@@ -437,6 +440,7 @@ describe('the page', { concurrency: true }, () => {
 
           // The second, which loaded before that save, sets a Gambit record:
           // its save keeps the first page's Classic one.
+          await gambitPlayer.bringToFront();
           await startGame(gambitPlayer, GAMBIT, CLASSIC);
           await playUntilABulbIsLit(gambitPlayer);
           const gambitBoard = await scoreBoardValues(gambitPlayer);
@@ -448,6 +452,7 @@ describe('the page', { concurrency: true }, () => {
           // Each page's score board shows the other's record.
           await startGame(gambitPlayer, CLASSIC, GAMBIT);
           await expectScoreBoard(gambitPlayer, CLASSIC, classic, classicBoard, 'the Gambit page\'s Classic board');
+          await classicPlayer.bringToFront();
           await startGame(classicPlayer, GAMBIT, CLASSIC);
           await expectScoreBoard(classicPlayer, GAMBIT, modeRecords(both, GAMBIT), gambitBoard,
                                  'the Classic page\'s Gambit board');
@@ -455,6 +460,7 @@ describe('the page', { concurrency: true }, () => {
 
           // The third page never looked: its own records are all zero, and
           // its save at the exit entry must keep what the others stored.
+          await leaver.bringToFront();
           await leaveTheGame(leaver);
           assert.deepEqual((await scoresFile(leaver)).records, kept.records,
                            'the third page\'s save kept both pages\' records');

@@ -144,8 +144,9 @@ export async function waitForBoardAtRest(page) {
     if (performance.now() > deadline) {
       const file = `${tempDir('sparkwire-board-')}/no-cursor.png`;
       writePng(picture, file);
+      const seen = await page.evaluate(() => document.visibilityState).catch((error) => error.message);
       throw new Error(`the board did not come to rest with its cursor within ${PICTURE_TIMEOUT_MS} ms ` +
-                      `(the picture: ${file})`);
+                      `(the picture: ${file}; the page ${seen})`);
     }
   }
 }
