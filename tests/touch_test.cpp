@@ -131,8 +131,8 @@ TEST_F(Touch, SeveralFingersAtOnceAndATapAgainWhileHeldIsAPressOfItsOwn) {
     touchButton(-1, 1);
     touchButton(BUTTON_COUNT, 1);
     touchButton(99, 1);
-    touchButtonRead(-1);
-    touchButtonRead(99);
+    touchButtonRead(-1, false);
+    touchButtonRead(99, true);
     passAt(1200);
     EXPECT_EQ(game.buttons[BTN_UP], 0);
 }

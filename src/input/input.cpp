@@ -66,6 +66,14 @@ void applySeamEvent(int code) {
     if ((code & ~0xff) == TOUCH_EVENT_RELEASE) mapTouch(code & 0xff, 0);
 }
 
+// Pause, the score board, leave and the music buttons: a finger resting on
+// one is one press. Held like a key, the pause would close at the pause's
+// next look at the button and open again at the game's.
+bool onePressPerTouch(int button) {
+    return button == BTN_PAUSE || button == BTN_SCORES || button == BTN_QUIT ||
+           button == BTN_MUSIC_OFF || button == BTN_MUSIC_ON;
+}
+
 }  // namespace
 
 void mapKey(int keySymbol, int state) {
@@ -84,7 +92,7 @@ void pollInput() {
     for (int button = 0; button < BUTTON_COUNT; ++button) {
         if (game.buttonsRead[button] == 0) continue;
         game.buttonsRead[button] = 0;
-        touchButtonRead(button);
+        touchButtonRead(button, onePressPerTouch(button));
     }
     SDL_Event event;
     while (platformPollEvent(&event)) {

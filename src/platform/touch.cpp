@@ -1,7 +1,5 @@
 #include "platform/touch.h"
 
-#include "core/buttons.h"
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -18,6 +16,7 @@ struct Touch {
     int taps = 0;             // fingers come down that no press has gone out for yet
     bool pressGiven = false;  // the game has been handed the press
     bool pressRead = false;   // ... and a loop has looked at the button since
+    bool letGoHeld = false;   // ... and the press ends though the finger stays
     int readingsSincePress = 0;  // times the queue was read through since
     // Let go since the queue was last read through: the next press waits, so
     // that the game sees the button up between two taps.
@@ -34,16 +33,8 @@ void makeEvent(SDL_Event* event, int code) {
     event->user.code = code;
 }
 
-// Buttons that open or close a screen, leave or switch the music: a finger
-// resting on one is still one press. Held like a key, the pause would close
-// at the pause's next look at the button and open again at the game's.
-bool onePressPerTouch(int button) {
-    return button == BTN_PAUSE || button == BTN_SCORES || button == BTN_QUIT ||
-           button == BTN_MUSIC_OFF || button == BTN_MUSIC_ON;
-}
-
-bool releaseDue(int button, const Touch& touch, Uint32 nowMs) {
-    if (!touch.pressGiven || (touch.fingerDown && !onePressPerTouch(button))) return false;
+bool releaseDue(const Touch& touch, Uint32 nowMs) {
+    if (!touch.pressGiven || (touch.fingerDown && !touch.letGoHeld)) return false;
     if (touch.pressRead) return true;
     return touch.readingsSincePress >= TOUCH_UNREAD_READINGS &&
            Uint32(nowMs - touch.pressedAt) >= TOUCH_UNREAD_MS;
@@ -58,9 +49,12 @@ void touchButton(int button, int down) {
     if (down != 0 && touch.taps < MOST_WAITING_TAPS) ++touch.taps;
 }
 
-void touchButtonRead(int button) {
+void touchButtonRead(int button, bool letGoHeld) {
     if (button < 0 || button >= TOUCH_BUTTONS) return;
-    if (touches[button].pressGiven) touches[button].pressRead = true;
+    Touch& touch = touches[button];
+    if (!touch.pressGiven) return;
+    touch.pressRead = true;
+    touch.letGoHeld = touch.letGoHeld || letGoHeld;
 }
 
 bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
@@ -75,7 +69,7 @@ bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
             makeEvent(event, TOUCH_EVENT_PRESS | button);
             return true;
         }
-        if (releaseDue(button, touch, nowMs)) {
+        if (releaseDue(touch, nowMs)) {
             // A tap that came while the press was held is a press of its own.
             const int tapsWaiting = touch.taps;
             touch = Touch{};

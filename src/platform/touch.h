@@ -11,10 +11,9 @@
 // says so with touchButtonRead). A press no loop looks at (leave, tapped in
 // the title menu) is let go once the finger is up, the queue has been read
 // through TOUCH_UNREAD_READINGS times and TOUCH_UNREAD_MS have passed.
-// A finger kept down holds the button (a direction or a turn: it repeats as a
-// held key does), except pause, score board, leave and the music buttons,
-// where it is one press however long it rests. Several buttons can be held
-// at once.
+// A finger kept down holds the button, as a key held down does, unless the
+// input layer says, as it looks at the button, that holding it means nothing.
+// Several buttons can be held at once.
 
 #include <SDL.h>
 
@@ -30,7 +29,8 @@ constexpr int TOUCH_UNREAD_READINGS = 30;
 void touchButton(int button, int down);
 
 // One of the game's loops looked at `button` since the input was last read.
-void touchButtonRead(int button);
+// letGoHeld: the press it looked at ends even if the finger stays down.
+void touchButtonRead(int button, bool letGoHeld);
 
 // The seam, reading its queue at nowMs: hands out the next touch event due,
 // if there is one.
