@@ -20,7 +20,9 @@
 #   text.js      SDL.fonts, SDL.makeSurface, SDL.surfaces[n].ctx,
 #                Asyncify.handleAsync, PATH_FS.resolve, FS.readFile
 #   video.js     Browser.createContext (wrapped), SDL.surfaces[n].ctx, .width
-#                and .height, _SDL_ConvertSurface
+#                and .height, _SDL_ConvertSurface; the screen surface's .canvas
+#                and .ctx, replaced by a canvas of the shim's (every drawing
+#                call must go through them), and SDL_Flip doing nothing
 #   web/run-folder.js   FS (mkdir, mount, symlink, chdir, stat, chmod, syncfs),
 #                IDBFS, addRunDependency and removeRunDependency in preRun
 #   web/loading.js      Module.instantiateWasm and Module.getPreloadedPackage

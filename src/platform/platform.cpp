@@ -31,8 +31,8 @@ int realPollEvent(SDL_Event* event);
 #ifdef __EMSCRIPTEN__
 // In a web page the game's loops run on the page's own thread, and the page
 // neither paints nor hears a key until they give it back. So every flip
-// yields once, and every clock read of a busy wait sleeps a moment, whatever
-// the reading.
+// yields (or sleeps to the next refresh when the picture did not change), and
+// every clock read of a busy wait sleeps a moment, whatever the reading.
 void nap() { emscripten_sleep(1); }
 constexpr bool NAP_ON_EVERY_READ = true;
 void restAMoment() { emscripten_sleep(100); }
@@ -66,10 +66,33 @@ uint32_t rawTicks() {
 uint32_t rawTicks() { return SDL_GetTicks(); }
 #endif
 
-#ifndef __EMSCRIPTEN__
+// (In a web page the shim keeps the picture; only `stale` is used here.)
 PresentedPicture presentedPicture;
 uint64_t refreshBeatUs = 0;
 
+#ifdef __EMSCRIPTEN__
+uint64_t steadyMicroseconds() { return uint64_t(emscripten_get_now() * 1000.0); }
+
+// The page paints and hears keys while the game sleeps.
+void sleepUntilMicroseconds(uint64_t wakeUs) {
+    const uint64_t nowUs = steadyMicroseconds();
+    emscripten_sleep(wakeUs > nowUs ? unsigned((wakeUs - nowUs + 999) / 1000) : 0);
+}
+
+// A picture drawn to the canvas shows only once the page has its thread
+// back; the game goes on at once, as it does after a present on a desktop.
+void letThePagePaint() { emscripten_sleep(0); }
+
+// The game draws off the page; the page's canvas gets the picture when it
+// changed (web/shims/video.js).
+extern "C" int sparkwire_present_screen(SDL_Surface* screen, int again);
+
+bool presentIfChanged(SDL_Surface* screen) {
+    const bool presented = sparkwire_present_screen(screen, presentedPicture.stale ? 1 : 0) != 0;
+    presentedPicture.stale = false;
+    return presented;
+}
+#else
 uint64_t steadyMicroseconds() {
     struct timespec now = {};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -82,6 +105,14 @@ void sleepUntilMicroseconds(uint64_t wakeUs) {
     const uint64_t pauseUs = wakeUs - nowUs;
     struct timespec pause = {time_t(pauseUs / 1000000), long(pauseUs % 1000000) * 1000};
     nanosleep(&pause, nullptr);
+}
+
+void letThePagePaint() {}
+
+bool presentIfChanged(SDL_Surface* screen) {
+    if (!pictureNeedsPresenting(presentedPicture, screen)) return false;
+    SDL_Flip(screen);
+    return true;
 }
 
 // The window tells when it is minimized and restored, and when it has lost
@@ -136,27 +167,18 @@ int restingPollEvent(SDL_Event* event) {
     return got;
 }
 
-#ifdef __EMSCRIPTEN__
-void realFlip(SDL_Surface* screen) {
-    restWhileHidden();
-    SDL_Flip(screen);
-    noteFrame(idleClock);
-    emscripten_sleep(0);
-}
-#else
 void realFlip(SDL_Surface* screen) {
     restWhileHidden();
     noteFrame(idleClock);
-    if (pictureNeedsPresenting(presentedPicture, screen)) {
-        SDL_Flip(screen);
+    if (presentIfChanged(screen)) {
         // In step with the display, a present ends at a refresh.
         refreshBeatUs = steadyMicroseconds();
+        letThePagePaint();
         return;
     }
     sleepUntilMicroseconds(
         nextRefreshUs(steadyMicroseconds(), refreshBeatUs, displayRefreshPeriodUs()));
 }
-#endif
 
 // --- the virtual binding --------------------------------------------------
 
@@ -276,16 +298,9 @@ void platformFlip(SDL_Surface* screen) {
 }
 
 void platformIdleUntil(Uint32 tick) {
-#ifdef __EMSCRIPTEN__
-    // A web page already sleeps at every read of a wait.
-    (void)tick;
-#else
     if (virt.active) return;
     const uint32_t ms = sleepableMsBefore(idleClock, rawTicks(), tick);
-    if (ms == 0) return;
-    struct timespec pause = {time_t(ms / 1000), long(ms % 1000) * 1000000};
-    nanosleep(&pause, nullptr);
-#endif
+    if (ms != 0) sleepUntilMicroseconds(steadyMicroseconds() + uint64_t(ms) * 1000);
 }
 
 void setGameShown(bool shown) {
@@ -296,8 +311,9 @@ void setGameShown(bool shown) {
 #endif
     if (shown) {
         showClock(idleClock, rawTicks());
-#ifndef __EMSCRIPTEN__
+        // A page out of sight may lose its canvas's picture, as a window may.
         forgetPresentedPicture(presentedPicture);
+#ifndef __EMSCRIPTEN__
         if (soundPausedHere) SDL_PauseAudio(0);
         soundPausedHere = false;
 #endif

@@ -12,7 +12,11 @@ import fs from 'node:fs';
 import { BROWSERS, openPage, startServer, tapUntilChange, waitForSteady, withBrowser } from './browsers.mjs';
 import { rect, requireEnv } from './pictures.mjs';
 
-const SECONDS = Number(process.env.SPARKWIRE_IDLE_SECONDS || 5);
+const SECONDS = Number(process.env.SPARKWIRE_IDLE_SECONDS || 20);
+// Right after the title shows, the browser is still at work on the page's
+// start (its service worker keeps the files, the game's code is compiled
+// again, optimised, in the background): the title is measured after this.
+const START_UP_SECONDS = 10;
 
 // CPU time (user and system, in seconds) of a process and all its
 // descendants, from /proc.
@@ -70,6 +74,7 @@ try {
       }
       // The title has settled once its lamps have held still for a second.
       await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 1000 });
+      await new Promise((resolve) => setTimeout(resolve, START_UP_SECONDS * 1000));
       await measure(browser, page, kind, 'idle at the title');
 
       // Space starts a Classic game (the lightning logo appears at the lower
