@@ -129,11 +129,23 @@ export function watchPage(page) {
   return page;
 }
 
+// A new tab (or window) of `browser`. Firefox's remote agent now and then
+// loses a tab it is still making while others open and close
+// (DiscardedBrowsingContextError); the browser is then asked once more.
+export async function newTab(browser, options) {
+  try {
+    return await browser.newPage(options);
+  } catch (error) {
+    if (!/DiscardedBrowsingContextError/.test(error.message)) throw error;
+    return browser.newPage(options);
+  }
+}
+
 // A page of `browser` (in its first tab, or in a new window with
 // `newWindow`), loaded from `url`. `beforeLoad(page)` runs before the page
 // does.
 export async function openPage(browser, url, { newWindow = false, beforeLoad } = {}) {
-  const page = (!newWindow && (await browser.pages())[0]) || await browser.newPage(newWindow ? { type: 'window' } : undefined);
+  const page = (!newWindow && (await browser.pages())[0]) || await newTab(browser, newWindow ? { type: 'window' } : undefined);
   watchPage(page);
   if (beforeLoad) await beforeLoad(page);
   await page.goto(url);

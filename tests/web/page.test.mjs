@@ -17,7 +17,7 @@ import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, canvasPicture, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
+  BROWSERS, canvasPicture, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
   tapUntilChange, transferredBytes, waitForPicture, waitForSteady, withBrowser, withContext,
 } from './browsers.mjs';
 import { padCases, touchCases } from './controls.mjs';
@@ -634,7 +634,7 @@ describe('the page', { concurrency: true }, () => {
           assert.ok(dots >= 20, `a new game's energy bar is nearly full: ${dots} dots`);
 
           // Another tab in front: the browser itself hides the page.
-          const other = await context.newPage();
+          const other = await newTab(context);
           await other.bringToFront();
           await waitForPageClock(page, () => window.visibility.hiddenAt !== null, 'the page hidden behind another tab');
           const hidden = await page.evaluate(() => window.visibility);
