@@ -5,7 +5,7 @@ import { spawn } from 'node:child_process';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-import { differingPixels, HEIGHT, rect, tempDir, WIDTH } from './pictures.mjs';
+import { differingPixels, HEIGHT, rect, tempDir, WIDTH, writePng } from './pictures.mjs';
 
 const HERE = path.dirname(new URL(import.meta.url).pathname);
 const SERVE = path.join(HERE, '..', '..', 'tools', 'web', 'serve.py');
@@ -274,7 +274,9 @@ export async function tapUntilChange(page, key, region, { most = 10, what = `the
       return;
     }
   }
-  throw new Error(`${what} did not show after ${most} taps of ${key}`);
+  const file = path.join(tempDir('sparkwire-tap-'), 'unanswered.png');
+  writePng(await canvasPicture(page), file);
+  throw new Error(`${what} did not show after ${most} taps of ${key} (the picture: ${file})`);
 }
 
 // How long a tap's answer may take to show before the key is tapped again.

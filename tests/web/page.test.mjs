@@ -111,10 +111,11 @@ function litEntry(picture) {
 
 // Moves the title menu's lamps to the entry `to` ('title' for the start
 // entry) the short way round, one entry a tap; a tap the page met twice
-// is made good by the next.
+// is made good by the next, also when its second answer comes late.
 async function moveLamps(page, to) {
   const goal = MENU_ENTRIES.indexOf(to);
   for (let step = 0; step < 8; step++) {
+    if (step > 0) await waitForSteady(page, LAMPS, { steadyMs: 500 });
     const picture = await canvasPicture(page);
     const at = litEntry(picture);
     if (at === goal) return;
@@ -149,11 +150,23 @@ async function playingMode(page, expected) {
   return CLASSIC;
 }
 
+// Moves the mode shown `steps` entries right (or left). A tap of the lamps
+// that a loaded page met twice, late, can take them past the mode entry
+// after they were seen there, where the mode does not move: they are then
+// brought back and the mode tapped again.
 async function moveMode(page, steps) {
   if (steps === 0) return;
-  await moveLamps(page, 'mode-entry');
+  const key = steps > 0 ? 'ArrowRight' : 'ArrowLeft';
   for (let step = 0; step < Math.abs(steps); step++) {
-    await tapUntilChange(page, steps > 0 ? 'ArrowRight' : 'ArrowLeft', MODE_NAME, { what: 'the next mode' });
+    for (let attempt = 1; ; attempt++) {
+      await moveLamps(page, 'mode-entry');
+      const moved = await tapUntilChange(page, key, MODE_NAME, { most: 3, what: 'the next mode' })
+        .then(() => true, (error) => {
+          if (attempt === 4) throw error;
+          return false;
+        });
+      if (moved) break;
+    }
   }
   await moveLamps(page, 'title');
 }
