@@ -27,7 +27,8 @@
 #                IDBFS, addRunDependency and removeRunDependency in preRun
 #   web/loading.js      Module.instantiateWasm and Module.getPreloadedPackage
 #                (documented hooks), the file packager's single data file
-#   tests/web/   SDL.audioContext and SDL.audios, FS.readFile, FS.stat
+#   tests/web/   SDL.audioContext and SDL.audios, SDL.events (the key queue),
+#                FS.readFile, FS.stat
 # They were made and tried with one version of emscripten, Debian's; another
 # is refused here rather than left to break in a player's browser. To move
 # on: check each item above against the new version's src/library_*.js, run

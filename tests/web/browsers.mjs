@@ -245,18 +245,36 @@ export async function waitForSteady(page, region, { steadyMs = 300, timeoutMs = 
   if (!steady) throw new Error(`the picture did not settle within ${timeoutMs} ms`);
 }
 
-// A player's tap: the key goes down and up again shortly after, in one
-// message to the browser. The game reads held keys at gates: every 96 ms or
-// more for moves and the menu, every 121 ms or more for turns and screens.
-// A tap shorter than its gate meets at most one opening of it (one step, one
-// turn); a tap that meets none (or one the game missed while it was busy)
-// does nothing, and the callers tap again.
+// A player's tap: the key goes down and up again shortly after. The game
+// reads held keys at gates: every 96 ms or more for moves and the menu,
+// every 121 ms or more for turns and screens. A tap shorter than its gate
+// meets at most one opening of it (one step, one turn); a tap that meets
+// none does nothing, and the callers tap again. A page kept busy can go
+// longer than a tap between two readings of its keys, and then takes the
+// press and the release at once, which the game never sees held: the key
+// stays down until the game has taken the press from the browser SDL's
+// queue (SDL.events), for five seconds at the most.
 const ACTION_KEYS = [' ', 'Enter', 'ShiftLeft'];
 export const TAP_MS = 60;
 export const ACTION_TAP_MS = 100;
 
-export function tap(page, key) {
-  return page.keyboard.press(key, { delay: ACTION_KEYS.includes(key) ? ACTION_TAP_MS : TAP_MS });
+export async function tap(page, key) {
+  // The keys that have come down in the page so far, counted as the page
+  // sees them: a browser may hand the press to the page after it answered.
+  const keysBefore = await page.evaluate(() => {
+    if (!window.keysSeen) {
+      window.keysSeen = { down: 0 };
+      window.addEventListener('keydown', () => window.keysSeen.down++, true);
+    }
+    return window.keysSeen.down;
+  });
+  await page.keyboard.down(key);
+  const held = new Promise((resolve) => setTimeout(resolve, ACTION_KEYS.includes(key) ? ACTION_TAP_MS : TAP_MS));
+  const taken = page.waitForFunction((before) => window.keysSeen.down > before &&
+                                       (typeof SDL === 'undefined' || SDL.events.length === 0),
+                                     { polling: 5, timeout: 5000 }, keysBefore).catch(() => {});
+  await Promise.all([held, taken]);
+  await page.keyboard.up(key);
 }
 
 // Taps `key` until the canvas in `region` changes; resolves once it has
