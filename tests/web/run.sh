@@ -56,4 +56,4 @@ cd "$here"
 [ "$mode" != bench ] || exec node idle.bench.mjs
 tests=(page.test.mjs)
 [ "$mode" = built ] || tests+=(harness.test.mjs)
-exec node --test --test-reporter=spec "${tests[@]}"
+exec node --test "${tests[@]}"
