@@ -38,11 +38,14 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update
+# Another install running on the machine (an unattended upgrade, a second
+# checkout's suite) holds the package manager's lock: wait for it.
+apt_get=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update
 # The compatibility layer on its own first, then the rest.
 for p in "${missing[@]}"; do
   if [ "$p" = libsdl1.2-compat-dev ]; then
-    "${sudo[@]}" apt-get install -y libsdl1.2-compat-dev
+    "${apt_get[@]}" install -y libsdl1.2-compat-dev
   fi
 done
-"${sudo[@]}" apt-get install -y "${missing[@]}"
+"${apt_get[@]}" install -y "${missing[@]}"
