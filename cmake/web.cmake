@@ -98,7 +98,7 @@ set(WEB_LINK_OPTIONS
   # main is started by the page; the browser SDL reads pictures from memory
   # with stb_image, which it calls through these exports.
   "-sEXPORTED_FUNCTIONS=['_main','_stbi_load_from_memory','_stbi_image_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   -lidbfs.js
   "SHELL:--pre-js ${WEB_SOURCE}/run-folder.js"
   "SHELL:--pre-js ${WEB_SOURCE}/sound-files.js"

@@ -70,8 +70,18 @@ function showFailure(what) {
 }
 window.addEventListener('error', function(event) { showFailure(event.message); });
 
+// What the game is doing, as one object: the replay tool's state line with
+// what a page follows added (the screen shown, the title menu's lit entry,
+// how often a loop has seen each button down). The browser tests follow the
+// game by it; null until the game has started.
+var gameStarted = false;
+function sparkwireState() {
+  return gameStarted ? JSON.parse(UTF8ToString(Module._sparkwire_state())) : null;
+}
+
 var Module = {
   canvas: canvas,
+  sparkwireState: sparkwireState,
   // The game loads its sounds itself and decodes its pictures from memory.
   noAudioDecoding: true,
   noImageDecoding: true,
@@ -82,6 +92,7 @@ var Module = {
     sparkwireTouch.listen(true);
     followVisibility();
     keepForOffline();
+    gameStarted = true;
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {
       if (status === 0) showEnded();
       else showFailure('the screen could not be opened');

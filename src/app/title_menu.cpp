@@ -39,10 +39,12 @@ void drawLamps(int entry) {
 
 int titleMenu() {
     blitRegion(game.imgTitle, 0, 0, game.screen, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    int menuEntry = MENU_START;
+    int& menuEntry = game.menuEntry;
+    menuEntry = MENU_START;
     int drawnEntry = MENU_START;
     bool running = true;
     drawLamps(menuEntry);
+    game.shownScreen = SCREEN_TITLE;
 
     while (running) {
         pollInput();

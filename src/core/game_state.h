@@ -48,6 +48,15 @@ struct GameState {
     // since the input was last read: a tap on the web page's touch buttons
     // is held until a loop has looked at it.
     int32_t buttonsRead[BUTTON_TABLE_SIZE] = {};
+    // Times one of the game's loops found each button down when it looked:
+    // whatever presses a button from outside (a browser test, a tool) can
+    // hold it until the game has seen it, and no longer.
+    uint32_t buttonDownReadings[BUTTON_TABLE_SIZE] = {};
+
+    // What the screen shows (SCREEN_...), and the title menu's lit entry
+    // while the menu is up: what a page or a tool says the game is doing.
+    int32_t shownScreen = 0;
+    int32_t menuEntry = 0;
 
     int32_t score = 0;
     int32_t level = 0;
@@ -94,8 +103,20 @@ extern GameState game;
 // do; the asking is noted (see buttonsRead).
 inline bool buttonHeld(Button button) {
     game.buttonsRead[button] = 1;
-    return game.buttons[button] == 1;
+    if (game.buttons[button] != 1) return false;
+    ++game.buttonDownReadings[button];
+    return true;
 }
+
+// What the screen shows, as held in shownScreen.
+enum ShownScreen {
+    SCREEN_STARTING = 0,  // nothing yet
+    SCREEN_TITLE = 1,
+    SCREEN_BOARD = 2,  // a game's playing screen
+    SCREEN_PAUSE = 3,
+    SCREEN_SCORE_BOARD = 4,
+    SCREEN_BANNER = 5,  // stage clear or game over, over the last frame
+};
 
 // Game modes, as held in gameMode and menuMode.
 enum GameMode { MODE_CLASSIC = 0, MODE_GAMBIT = 1, MODE_ARCADE = 2 };

@@ -112,4 +112,5 @@ void drawBoard(int hideCursor) {
     drawRowPanels();
     drawEnergyBar();
     drawCounters();
+    game.shownScreen = SCREEN_BOARD;
 }

@@ -53,6 +53,7 @@ void holdUntilClosed(const Button* closers, int count) {
 void showBanner(Mix_Chunk* cue, int bannerX) {
     playCue(cue);
     drawBanner(bannerX);  // over the last frame the game drew
+    game.shownScreen = SCREEN_BANNER;
     platformFlip(game.screen);
     waitOrSkip(BANNER_HOLD_MS);
 }
@@ -60,6 +61,7 @@ void showBanner(Mix_Chunk* cue, int bannerX) {
 void pauseGame() {
     drawBoard(0);
     drawBanner(BANNER_PAUSED);
+    game.shownScreen = SCREEN_PAUSE;
     platformFlip(game.screen);
     const Button closers[] = {BTN_PAUSE};
     holdUntilClosed(closers, 1);
@@ -71,6 +73,7 @@ void showHighScores() {
     for (int record = 0; record < RECORD_COUNT; ++record)
         drawNumber(game.screen, RECORD_VALUE_X, RECORD_VALUE_Y + RECORD_ROW_PITCH * record,
                    game.highScores[game.gameMode][record], game.textColor, game.fontLarge);
+    game.shownScreen = SCREEN_SCORE_BOARD;
     platformFlip(game.screen);
     const Button closers[] = {BTN_SCORES, BTN_ROTATE_CW};
     holdUntilClosed(closers, 2);

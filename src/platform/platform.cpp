@@ -22,6 +22,7 @@ namespace {
 // --- the real binding -----------------------------------------------------
 
 IdleClock idleClock;
+uint32_t realFrames = 0;
 // Events taken from SDL while the game rested, for the game in their order.
 std::deque<SDL_Event> heldEvents;
 
@@ -169,6 +170,7 @@ int restingPollEvent(SDL_Event* event) {
 
 void realFlip(SDL_Surface* screen) {
     restWhileHidden();
+    ++realFrames;
     noteFrame(idleClock);
     if (presentIfChanged(screen)) {
         // In step with the display, a present ends at a refresh.
@@ -296,6 +298,10 @@ void platformFlip(SDL_Surface* screen) {
     }
     recordFrame(screen);
 }
+
+uint32_t platformFrameCount() { return virt.active ? virt.frames : realFrames; }
+
+Uint32 platformLastTicks() { return virt.active ? virtualNow() : idleClock.lastReading; }
 
 void platformIdleUntil(Uint32 tick) {
     if (virt.active) return;

@@ -19,6 +19,11 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
+// Frames flipped so far, and the time the game's clock last gave, read
+// without moving the clock: what a page or a tool reports of a running game.
+uint32_t platformFrameCount();
+Uint32 platformLastTicks();
+
 // The caller will look at nothing before the clock reads tick: on a real
 // display the program may sleep until just before then. The virtual binding
 // ignores it, so that a run's clock reads, and so its timing, stay the same.

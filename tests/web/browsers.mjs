@@ -1,18 +1,21 @@
 // What the browser tests share: the page's server, Debian's Chromium and
 // Firefox ESR driven through puppeteer-core (Chromium over its DevTools
-// protocol, Firefox over WebDriver BiDi), and the canvas read and waited on.
+// protocol, Firefox over WebDriver BiDi), the game's state as the page
+// reports it, waited on, presses the game is seen to take, and the canvas,
+// for the cases that check what is drawn.
 import { spawn } from 'node:child_process';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-import { differingPixels, HEIGHT, rect, tempDir, WIDTH, writePng } from './pictures.mjs';
+import { differingPixels, HEIGHT, rect, tempDir, WIDTH } from './pictures.mjs';
 
 const HERE = path.dirname(new URL(import.meta.url).pathname);
 const SERVE = path.join(HERE, '..', '..', 'tools', 'web', 'serve.py');
 
-// How long a picture may take to appear before a test gives up on it: long,
-// since the machines that run the suite are often busy.
+// How long the game may take to show a state or a picture before a test
+// gives up on it: long, since the machines that run the suite are often busy.
 export const PICTURE_TIMEOUT_MS = 60000;
+export const STATE_TIMEOUT_MS = 60000;
 
 // --- the server ---
 
@@ -158,7 +161,86 @@ export function transferredBytes(page) {
   return page.responses.reduce((sum, response) => sum + Number(response.headers()['content-length'] ?? 0), 0);
 }
 
-// --- the canvas ---
+// --- the game's state ---
+
+// The game's state as the page reports it (Module.sparkwireState: the
+// replay tool's state line, with the screen shown, the title menu's lit
+// entry, how often the game has seen each button down and each tile kind's
+// open sides); null before the game runs.
+export function gameState(page) {
+  return page.evaluate(() => (typeof Module === 'object' && Module.sparkwireState ? Module.sparkwireState() : null));
+}
+
+// Between two looks at the game's state: often enough to let a key go well
+// within one opening of the game's gates, seldom enough to leave the page
+// its thread.
+const STATE_POLL_MS = 10;
+const nextPoll = () => new Promise((resolve) => setTimeout(resolve, STATE_POLL_MS));
+
+// What a failure says of the game: where it was.
+export function describeState(state) {
+  if (!state) return 'no game running';
+  const { screen, menuEntry, gameMode, level, score, cursorColumn, cursorRow, t, frames } = state;
+  return JSON.stringify({ screen, menuEntry, gameMode, level, score, cursor: [cursorColumn, cursorRow], t, frames });
+}
+
+// Looks at the game's state until `done(state)` holds and resolves with that
+// state; fails after `timeoutMs`, saying what did not come and where the game was.
+export async function waitForState(page, done, { what = 'the state', timeoutMs = STATE_TIMEOUT_MS } = {}) {
+  const deadline = performance.now() + timeoutMs;
+  let first;
+  for (;;) {
+    const state = await gameState(page);
+    first ??= state;
+    if (state && done(state)) return state;
+    if (performance.now() > deadline) {
+      throw new Error(`${what} did not come within ${timeoutMs} ms (the game: ${describeState(state)}, ` +
+                      `at first ${describeState(first)}; page errors: ${JSON.stringify(page.errors ?? [])})`);
+    }
+    await nextPoll();
+  }
+}
+
+// The game's buttons (src/core/buttons.h) each key presses, as the game's
+// keyboard table maps them.
+export const BUTTONS = { left: 0, up: 1, down: 2, right: 3, quit: 4, turn: 5, turnBack: 6, scores: 7, pause: 8,
+                         musicOff: 9, musicOn: 10, volumeUp: 11, volumeDown: 12 };
+const KEY_BUTTONS = { ArrowLeft: BUTTONS.left, ArrowUp: BUTTONS.up, ArrowDown: BUTTONS.down,
+                      ArrowRight: BUTTONS.right, Escape: BUTTONS.quit, ' ': BUTTONS.turn,
+                      Enter: BUTTONS.turnBack, ShiftLeft: BUTTONS.scores, AltLeft: BUTTONS.volumeUp,
+                      AltRight: BUTTONS.volumeDown };
+
+// Holds a press made by `down()` until the game has seen `button` down, then
+// lets go with `up()`; resolves with the state the game was in just after.
+// The game looks at a held button only when a gate of its own opens (96 ms
+// apart or more), so a press let go at once acts once; on a machine so busy
+// that the press lasts past the next opening it may act twice, which the
+// callers see in the state. `stopWhen(state)` gives up on a press the game
+// can no longer take (a tile locked meanwhile): it then resolves with null.
+export async function holdUntilSeen(page, button, down, up, { what, stopWhen = () => false } = {}) {
+  const before = (await waitForState(page, () => true)).buttonDownReadings[button];
+  await down();
+  let stopped = false;
+  try {
+    const state = await waitForState(page, (s) => {
+      stopped = stopWhen(s);
+      return stopped || s.buttonDownReadings[button] > before;
+    }, { what: what ?? `the game seeing button ${button} down` });
+    return stopped && state.buttonDownReadings[button] === before ? null : state;
+  } finally {
+    await up();
+  }
+}
+
+// A player's press of `key`, held until the game has taken it.
+export function press(page, key, options = {}) {
+  const button = KEY_BUTTONS[key];
+  if (button === undefined) throw new Error(`no button of the game's for the key ${key}`);
+  return holdUntilSeen(page, button, () => page.keyboard.down(key), () => page.keyboard.up(key),
+                       { what: `the game seeing ${key} down`, ...options });
+}
+
+// --- the canvas, where drawing is what a case checks ---
 
 // The canvas's RGBA bytes travel as base64 text: a fraction of the time of
 // an array of numbers through the driver.
@@ -176,12 +258,12 @@ export async function canvasPicture(page) {
 }
 
 // Waits, checking at every frame the page paints, until the canvas in
-// `region` (outside `excluded`) equals `want` (when `equal`) or no longer
-// equals it; resolves with the time since the page started loading, in ms.
+// `region` (outside `excluded`) equals `want`; resolves with the time since
+// the page started loading, in ms.
 // The check runs in the page beside the game, so it costs little: the
 // pixels to compare are listed once, and compared as whole words.
-async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, what) {
-  const shownAt = await page.evaluate(({ wanted, equal, region, excluded, timeoutMs }) => new Promise((resolve) => {
+async function waitForCanvas(page, want, region, excluded, timeoutMs, what) {
+  const shownAt = await page.evaluate(({ wanted, region, excluded, timeoutMs }) => new Promise((resolve) => {
     const expected = new Uint32Array(Uint8Array.from(atob(wanted), (c) => c.charCodeAt(0)).buffer);
     const compared = [];
     for (let y = region.y; y < region.y + region.h; y++) {
@@ -199,106 +281,22 @@ async function waitForCanvas(page, want, equal, region, excluded, timeoutMs, wha
       return true;
     };
     const check = () => {
-      if (matches() === equal) resolve(performance.now());
+      if (matches()) resolve(performance.now());
       else if (performance.now() > deadline) resolve(null);
       else requestAnimationFrame(check);
     };
     check();
-  }), { wanted: Buffer.from(want.rgba).toString('base64'), equal, region, excluded, timeoutMs });
+  }), { wanted: Buffer.from(want.rgba).toString('base64'), region, excluded, timeoutMs });
   if (shownAt !== null) return shownAt;
   const got = await canvasPicture(page).catch(() => null);
-  const detail = got && equal ? `; ${differingPixels(got, want, { region, excluded }).length} pixels differ` : '';
+  const detail = got ? `; ${differingPixels(got, want, { region, excluded }).length} pixels differ` : '';
   throw new Error(`${what} did not show within ${timeoutMs} ms${detail}; page errors: ${JSON.stringify(page.errors)}`);
 }
 
 export function waitForPicture(page, want, { region = rect(0, 0, WIDTH, HEIGHT), excluded = [],
                                              timeoutMs = PICTURE_TIMEOUT_MS, what = 'the picture' } = {}) {
-  return waitForCanvas(page, want, true, region, excluded, timeoutMs, what);
+  return waitForCanvas(page, want, region, excluded, timeoutMs, what);
 }
-
-export function waitForChange(page, before, region, { timeoutMs = PICTURE_TIMEOUT_MS, what = 'a change' } = {}) {
-  return waitForCanvas(page, before, false, region, [], timeoutMs, what);
-}
-
-// Waits until `region` of the canvas has stayed the same for `steadyMs`.
-export async function waitForSteady(page, region, { steadyMs = 300, timeoutMs = PICTURE_TIMEOUT_MS } = {}) {
-  const steady = await page.evaluate(({ region, steadyMs, timeoutMs }) => new Promise((resolve) => {
-    const canvas = document.getElementById('canvas');
-    const read = () => new Uint32Array(canvas.getContext('2d').getImageData(region.x, region.y, region.w, region.h)
-      .data.buffer);
-    const same = (a, b) => {
-      for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
-      return true;
-    };
-    const deadline = performance.now() + timeoutMs;
-    let last = read();
-    let since = performance.now();
-    const check = () => {
-      const now = read();
-      if (!same(now, last)) { last = now; since = performance.now(); }
-      if (performance.now() - since >= steadyMs) resolve(true);
-      else if (performance.now() > deadline) resolve(false);
-      else requestAnimationFrame(check);
-    };
-    check();
-  }), { region, steadyMs, timeoutMs });
-  if (!steady) throw new Error(`the picture did not settle within ${timeoutMs} ms`);
-}
-
-// A player's tap: the key goes down and up again shortly after. The game
-// reads held keys at gates: every 96 ms or more for moves and the menu,
-// every 121 ms or more for turns and screens. A tap shorter than its gate
-// meets at most one opening of it (one step, one turn); a tap that meets
-// none does nothing, and the callers tap again. A page kept busy can go
-// longer than a tap between two readings of its keys, and then takes the
-// press and the release at once, which the game never sees held: the key
-// stays down until the game has taken the press from the browser SDL's
-// queue (SDL.events), for five seconds at the most.
-const ACTION_KEYS = [' ', 'Enter', 'ShiftLeft'];
-export const TAP_MS = 60;
-export const ACTION_TAP_MS = 100;
-
-export async function tap(page, key) {
-  // The keys that have come down in the page so far, counted as the page
-  // sees them: a browser may hand the press to the page after it answered.
-  const keysBefore = await page.evaluate(() => {
-    if (!window.keysSeen) {
-      window.keysSeen = { down: 0 };
-      window.addEventListener('keydown', () => window.keysSeen.down++, true);
-    }
-    return window.keysSeen.down;
-  });
-  await page.keyboard.down(key);
-  const held = new Promise((resolve) => setTimeout(resolve, ACTION_KEYS.includes(key) ? ACTION_TAP_MS : TAP_MS));
-  const taken = page.waitForFunction((before) => window.keysSeen.down > before &&
-                                       (typeof SDL === 'undefined' || SDL.events.length === 0),
-                                     { polling: 5, timeout: 5000 }, keysBefore).catch(() => {});
-  await Promise.all([held, taken]);
-  await page.keyboard.up(key);
-}
-
-// Taps `key` until the canvas in `region` changes; resolves once it has
-// settled. A tap is given a second to show before the next one, and the
-// page at most `most` taps.
-export async function tapUntilChange(page, key, region, { most = 10, what = `the answer to ${key}`,
-                                                         settle = region } = {}) {
-  const before = await canvasPicture(page);
-  for (let taps = 0; taps < most; taps++) {
-    await tap(page, key);
-    const changed = await waitForChange(page, before, region, { timeoutMs: TAP_ANSWER_MS }).then(() => true,
-                                                                                            () => false);
-    if (changed) {
-      await waitForSteady(page, settle);
-      return;
-    }
-  }
-  const file = path.join(tempDir('sparkwire-tap-'), 'unanswered.png');
-  writePng(await canvasPicture(page), file);
-  throw new Error(`${what} did not show after ${most} taps of ${key} (the picture: ${file})`);
-}
-
-// How long a tap's answer may take to show before the key is tapped again.
-export const TAP_ANSWER_MS = 1500;
 
 // Prints a measured figure where ctest's log keeps it.
 export function report(line) {

@@ -7,17 +7,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import {
-  canvasPicture, openPage, PICTURE_TIMEOUT_MS, report, waitForChange, waitForPicture, waitForSteady, withContext,
-} from './browsers.mjs';
-import { BOARD, cellRect, readBoard, waitForBoardAtRest } from './play.mjs';
-import { differingPixels, rect } from './pictures.mjs';
-
-const MODE_NAME = rect(166, 176, 52, 16);
-const LAMPS = rect(83, 157, 170, 57);
-const BOARD_LOGO = rect(0, 110, 56, 110);
-const SCORES_LOGO = rect(70, 12, 180, 30);
-const BANNER = rect(131, 88, 128, 64);
+import { BUTTONS, holdUntilSeen, openPage, report, waitForState, withContext } from './browsers.mjs';
+import { readBoard, turned, waitForBoardAtRest } from './play.mjs';
 
 // The touch buttons by their accessible names, as a screen reader reads them.
 export const CONTROL_NAMES = ['up', 'down', 'left', 'right', 'turn clockwise', 'turn counter-clockwise', 'leave',
@@ -68,15 +59,10 @@ async function touchTap(page, name) {
   await Promise.all([touchEvent(page, 'touchStart', [point]), touchEvent(page, 'touchEnd', [point])]);
 }
 
-// Waits until the settled board meets `done`; resolves with it.
+// Waits until the board, at rest, meets `done`; resolves with its state.
 async function waitForBoardWhere(page, done, what) {
-  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
-  for (;;) {
-    await waitForSteady(page, BOARD, { steadyMs: 400 });
-    const board = readBoard(await canvasPicture(page));
-    if (done(board)) return board;
-    if (performance.now() > deadline) assert.fail(`${what} did not show: ${JSON.stringify(board)}`);
-  }
+  return waitForState(page, (state) => state.screen === 'board' && done(readBoard(state)), { what })
+    .then(() => waitForBoardAtRest(page, { what }));
 }
 
 const STEPS = { up: [0, -1], down: [0, 1], left: [-1, 0], right: [1, 0] };
@@ -105,7 +91,7 @@ const CURSOR_REPEAT_MS = 95;
 const mostCellsForTap = (heldMs) => 1 + Math.floor(heldMs / CURSOR_REPEAT_MS);
 
 // Moves the cursor to (c, r) by taps of the direction pad, each waited on
-// until the settled board shows that it moved the cursor that way: a tap is
+// until the board at rest shows that it moved the cursor that way: a tap is
 // never lost. `moves` counts the cells each tap moved, by direction.
 async function moveCursorByTouch(page, c, r, moves) {
   await timeFingers(page);
@@ -115,8 +101,9 @@ async function moveCursorByTouch(page, c, r, moves) {
     const name = before.c < c ? 'right' : before.c > c ? 'left' : before.r < r ? 'down' : 'up';
     const [dc, dr] = STEPS[name];
     await touchTap(page, name);
-    const after = (await waitForBoardWhere(page, (b) => b.cursor && (b.cursor.c - before.c) * dc + (b.cursor.r - before.r) * dr > 0,
-                                           `the cursor moving ${name} from ${JSON.stringify(before)} at a tap`)).cursor;
+    await waitForBoardWhere(page, ({ cursor }) => (cursor.c - before.c) * dc + (cursor.r - before.r) * dr > 0,
+                            `the cursor moving ${name} from ${JSON.stringify(before)} at a tap`);
+    const after = readBoard(await waitForBoardAtRest(page)).cursor;
     assert.equal(dc === 0 ? after.c - before.c : after.r - before.r, 0, `a tap of ${name} moved the cursor only that way`);
     const heldMs = await page.evaluate(() => window.fingerDownMs.at(-1));
     (moves[name] ??= []).push({ cells: Math.abs(after.c - before.c) + Math.abs(after.r - before.r), heldMs });
@@ -124,38 +111,22 @@ async function moveCursorByTouch(page, c, r, moves) {
   assert.fail(`the cursor did not reach column ${c}, row ${r} after 16 taps`);
 }
 
-// Taps `name` until `shown` (a native picture) shows in `region` and stays
-// there (or, `closing`, until it no longer does); resolves with the number
-// of taps. The game takes no screen while tiles vanish and fall: the test
-// waits for a still picture before each tap, and a tap the game let pass is
-// counted, for the caller to judge.
-async function tapUntilItStays(page, name, shown, region, what, { closing = false } = {}) {
-  const wanted = async () => (differingPixels(await canvasPicture(page), shown, { region }).length === 0) !== closing;
-  for (let taps = 1; taps <= 6; taps++) {
-    await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 300 });
-    await touchTap(page, name);
-    // A loaded machine can take seconds to answer: another tap too soon
-    // would be a second press.
-    const deadline = performance.now() + PICTURE_TIMEOUT_MS;
-    let answered = false;
-    while (!answered && performance.now() < deadline) answered = await wanted();
-    if (!answered) continue;
-    await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 500 });
-    if (await wanted()) return taps;
-  }
-  assert.fail(`${what} did not stay after 6 taps of ${name}`);
+// Opens (or closes) the game's screen `screen` with one tap of `name`, and
+// checks that it stays so for half a second of the game's own clock. The
+// game takes no screen while tiles vanish and fall: the board is waited on
+// before a tap opens a screen.
+async function tapToScreen(page, name, screen, what) {
+  if (screen !== 'board') await waitForBoardAtRest(page);
+  await touchTap(page, name);
+  const shown = await waitForState(page, (state) => state.screen === screen, { what });
+  const later = await waitForState(page, (state) => state.t - shown.t >= 500, { what: `${what}, half a second on` });
+  assert.equal(later.screen, screen, `${what} stayed`);
 }
 
 // Whether a tile's open sides look different at each of the four quarter
 // turns: a turn of it, by one or two quarters, always shows.
 function turnsShow(sides) {
   return [1, 2, 3].every((q) => !same(turned(sides, q), sides));
-}
-
-// The open sides of a tile turned a quarter clockwise (1) or
-// counter-clockwise (-1).
-function turned(sides, quarter) {
-  return sides.map((_, side) => sides[(side - quarter + 4) % 4]);
 }
 
 // Every tile's sides but those of (c, r): a circuit closing, or tiles
@@ -190,14 +161,15 @@ const LAYOUTS = [
   { viewport: phone(390, 844, 3), held: 'portrait', scale: 1 },
 ];
 
+// The title menu, as the game reports it.
+const waitForTitle = (page, what = 'the title menu') =>
+  waitForState(page, (state) => state.screen === 'title', { what });
+
 // The cases, in `browser()` (Chromium: its phone emulation and its touch
-// input), the page served at `url()`, and the native game's pictures
-// `native()` (title, exit-entry, classic, scores, paused).
-export function touchCases({ browser, url, native }) {
+// input), with the page served at `url()`.
+export function touchCases({ browser, url }) {
   const openPhonePage = (context, viewport) =>
     openPage(context, url(), { beforeLoad: (page) => page.setViewport(viewport) });
-  const waitForTitle = (page) =>
-    waitForPicture(page, native().title, { excluded: [MODE_NAME], what: 'the title picture' });
 
   test('touch: a phone player plays by touch alone: starts Classic, moves, turns both ways, opens the screens, leaves and ends', async () => {
     await withContext(browser(), async (context) => {
@@ -208,13 +180,11 @@ export function touchCases({ browser, url, native }) {
 
       // The first tap starts the game and its sound.
       await touchTap(page, 'turn clockwise');
-      await waitForPicture(page, native().classic, { region: BOARD_LOGO, what: 'the playing screen' });
+      await waitForState(page, (state) => state.screen === 'board', { what: 'the playing screen' });
       assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
                                               SDL.audioContext.state === 'running', { timeout: 30000 })
                      .then(() => 'running', () => page.evaluate(() => String(SDL.audioContext.state))), 'running',
                    'sound starts with the first touch');
-      const taps = {};
-      const count = (name, n) => { taps[name] = (taps[name] ?? 0) + n; };
       assert.deepEqual(readBoard(await waitForBoardAtRest(page)).cursor, { c: 0, r: 0 }, 'the cursor at the start');
 
       // The cursor goes where the direction pad sends it, each way.
@@ -244,12 +214,14 @@ export function touchCases({ browser, url, native }) {
         const circuit = (b) => otherTiles(b, 0, row) !== otherTiles(before, 0, row);
         const turnedBy = (b, quarters) => quarters.some((q) => same(b.open[0][row], turned(sides, q)));
         await touchTap(page, 'turn clockwise');
-        const afterClockwise = await waitForBoardWhere(page, (b) => circuit(b) || turnedBy(b, [1, 2]), 'the clockwise turn');
+        const afterClockwise = readBoard(await waitForBoardWhere(page, (b) => circuit(b) || turnedBy(b, [1, 2]),
+                                                                 'the clockwise turn'));
         if (circuit(afterClockwise)) continue;
         const clockwise = turnedBy(afterClockwise, [1]) ? 1 : 2;
         await touchTap(page, 'turn counter-clockwise');
-        const afterBack = await waitForBoardWhere(page, (b) => circuit(b) || turnedBy(b, [clockwise - 1, clockwise - 2]),
-                                                  'the counter-clockwise turn');
+        const afterBack = readBoard(await waitForBoardWhere(page, (b) => circuit(b) ||
+                                                            turnedBy(b, [clockwise - 1, clockwise - 2]),
+                                                            'the counter-clockwise turn'));
         if (circuit(afterBack)) continue;
         turns.clockwise.push(clockwise);
         turns.back.push(turnedBy(afterBack, [clockwise - 1]) ? 1 : 2);
@@ -262,17 +234,18 @@ export function touchCases({ browser, url, native }) {
       const start = readBoard(await waitForBoardAtRest(page));
       const { c, r } = start.cursor;
       const holding = await fingerOn(page, 'turn clockwise');
-      await waitForChange(page, await canvasPicture(page), cellRect(c, r), { what: 'the held turn' });
+      const turnedAt = await waitForState(page, (state) => !same(readBoard(state).open[c][r], start.open[c][r]),
+                                          { what: 'the held turn' });
       const tapPoint = await touchPoint(page, 'right');
       await Promise.all([touchEvent(page, 'touchStart', [holding.point, tapPoint]),
                          touchEvent(page, 'touchEnd', [tapPoint])]);
-      // The held turn keeps the board moving: it is read as it is.
-      let moved;
-      for (const deadline = performance.now() + PICTURE_TIMEOUT_MS; !(moved?.cursor && moved.cursor.c !== c);) {
-        assert.ok(performance.now() < deadline, 'the tap of right beside the held turn did not show');
-        moved = readBoard(await canvasPicture(page));
-      }
-      assert.deepEqual(moved.cursor, { c: c + 1, r }, 'the tap moved the cursor one cell right');
+      // The held turn keeps turning whatever tile the cursor is on.
+      const moved = await waitForState(page, (state) => state.cursorColumn !== c,
+                                       { what: 'the tap of right beside the held turn' });
+      assert.deepEqual(readBoard(moved).cursor, { c: c + 1, r }, 'the tap moved the cursor one cell right');
+      const stillTurning = await waitForState(page, (state) => state.t - turnedAt.t >= 1000,
+                                              { what: 'a second of the held turn' });
+      assert.equal(readBoard(stillTurning).cursor.c, c + 1, 'and only one');
       assert.equal(await isPressed(page, 'turn clockwise'), true, 'the held button shows pressed');
       assert.equal(await isPressed(page, 'right'), false, 'the tapped one no longer');
       await holding.end();
@@ -280,25 +253,21 @@ export function touchCases({ browser, url, native }) {
 
       // The score board and the pause each open at a tap and stay until
       // the next.
-      count('score board', await tapUntilItStays(page, 'score board', native().scores, SCORES_LOGO, 'the score board'));
-      count('score board', await tapUntilItStays(page, 'score board', native().scores, SCORES_LOGO, 'the board again',
-                                                 { closing: true }));
-      count('pause', await tapUntilItStays(page, 'pause', native().paused, BANNER, 'the pause banner'));
-      count('pause', await tapUntilItStays(page, 'pause', native().paused, BANNER, 'the game again', { closing: true }));
+      await tapToScreen(page, 'score board', 'score board', 'the score board');
+      await tapToScreen(page, 'score board', 'board', 'the board again');
+      await tapToScreen(page, 'pause', 'pause', 'the pause');
+      await tapToScreen(page, 'pause', 'board', 'the game again');
 
-      // Leave to the title, then the exit entry.
+      // Leave to the title, then the exit entry: the lamps go there up from
+      // the start entry, round the menu, at one tap.
       await touchTap(page, 'leave');
       await waitForTitle(page);
-      // The lamps to the exit entry, up from the start entry round the
-      // menu: one tap.
       await touchTap(page, 'up');
-      await waitForPicture(page, native()['exit-entry'], { region: LAMPS, excluded: [MODE_NAME],
-                                                           what: 'the lamps on the exit entry' });
-      await waitForSteady(page, LAMPS, { steadyMs: 400 });
-      await waitForPicture(page, native()['exit-entry'], { region: LAMPS, excluded: [MODE_NAME], timeoutMs: 0,
-                                                           what: 'the lamps still on the exit entry' });
+      const lit = await waitForState(page, (state) => state.menuEntry !== 0, { what: 'the lamps moving' });
+      const later = await waitForState(page, (state) => state.t - lit.t >= 500, { what: 'half a second on' });
+      assert.equal(later.menuEntry, 2, 'one tap of up lit the exit entry, and only that');
       await touchTap(page, 'turn clockwise');
-      await page.waitForSelector('#ended', { visible: true, timeout: PICTURE_TIMEOUT_MS });
+      await page.waitForSelector('#ended', { visible: true, timeout: 60000 });
 
       // Nothing scrolled or zoomed on the way, and a swipe and a double tap
       // over the page move nothing.
@@ -309,8 +278,6 @@ export function touchCases({ browser, url, native }) {
       for (let i = 0; i < 2; i++) await page.touchscreen.tap(180, 650);
       assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
       assert.equal(await page.$eval('#canvas', (c) => JSON.stringify(c.getBoundingClientRect())), canvasBox);
-      report(`Chromium, a phone: taps to open and close each screen for good: ${JSON.stringify(taps)}`);
-      assert.deepEqual(taps, { 'score board': 2, pause: 2 }, 'one tap opened each screen, and the next closed it');
       assert.deepEqual(page.errors, []);
     });
   });
@@ -383,16 +350,21 @@ export function touchCases({ browser, url, native }) {
       await touchEvent(page, 'touchEnd', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
       assert.deepEqual(await pressedNames(page), [], 'and went when it lifted');
 
-      // The list of keys on request, over the controls, and away again.
+      // The list of keys on request, over the controls, and away again. A
+      // tap's click comes once the browser has made out the gesture, after
+      // the touch itself has been handed over: it is waited for.
+      const keysShown = (display) => page.waitForFunction(
+        (want) => getComputedStyle(document.getElementById('keys')).display === want, { timeout: 10000 }, display);
       await page.tap('#show-keys');
+      await keysShown('block');
       const shown = await page.$eval('#keys', (e) => {
         const r = e.getBoundingClientRect();
-        return { display: getComputedStyle(e).display, inside: r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth };
+        return r.top >= 0 && r.bottom <= innerHeight && r.left >= 0 && r.right <= innerWidth;
       });
-      assert.deepEqual(shown, { display: 'block', inside: true });
+      assert.ok(shown, 'the list of keys lies inside the screen');
       assert.match(await page.$eval('#key-list', (e) => e.textContent), /Space/);
       await page.tap('#hide-keys');
-      assert.equal(await page.$eval('#keys', (e) => getComputedStyle(e).display), 'none');
+      await keysShown('none');
       assert.deepEqual(page.errors, []);
     });
   });
@@ -453,39 +425,31 @@ const PAD_A = 0;
 const PAD_LEFT = 14;
 const PAD_RIGHT = 15;
 
-// Presses a pad button and holds it until `region` of the picture changes
-// (as a player holds it until the game answers), then lets go.
-async function holdPadUntilChange(page, button, region, what) {
-  const before = await canvasPicture(page);
-  await page.evaluate((b) => testPad.set(b, true), button);
-  try {
-    await waitForChange(page, before, region, { what });
-  } finally {
-    await page.evaluate((b) => testPad.set(b, false), button);
-  }
+// Presses a pad button (by `down()` and `up()`, the standard mapping's
+// `padButton`) and holds it until the game has seen its button `button` down,
+// as a player holds it until the game answers; then lets go.
+function holdPad(page, padButton, button, what, down = (b) => testPad.set(b, true)) {
+  return holdUntilSeen(page, button, () => page.evaluate(down, padButton),
+                       () => page.evaluate((b) => testPad.set(b, false), padButton), { what });
 }
 
-// The cases, in `browser()`, with the page served at `url()`, and the
-// native game's pictures `native()`.
-export function padCases({ browser, url, native, name }) {
+// The cases, in `browser()`, with the page served at `url()`.
+export function padCases({ browser, url, name }) {
   test('a pad: plugged in after the page loaded, the press that made it known starts Classic, then the d-pad moves and A turns', async () => {
     await withContext(browser(), async (context) => {
       const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads) });
-      await waitForPicture(page, native().title, { excluded: [MODE_NAME], what: 'the title picture' });
+      await waitForTitle(page);
       assert.equal(await page.evaluate(() => navigator.getGamepads().filter(Boolean).length), 0, 'no pad at first');
 
-      await page.evaluate((a) => testPad.plugInPressing(a), PAD_A);
-      try {
-        await waitForPicture(page, native().classic, { region: BOARD_LOGO, what: 'the playing screen, at the pad\'s first press' });
-      } finally {
-        await page.evaluate((a) => testPad.set(a, false), PAD_A);
-      }
+      await holdPad(page, PAD_A, BUTTONS.turn, 'the pad\'s first press', (a) => testPad.plugInPressing(a));
+      await waitForState(page, (state) => state.screen === 'board' && state.gameMode === 0,
+                         { what: 'the Classic game the pad\'s first press started' });
 
       // The d-pad moves the cursor along the top row to a tile whose turns
       // show, then A turns it.
       const start = readBoard(await waitForBoardAtRest(page));
-      // On a busy machine a press held until the picture answers can move
-      // the cursor twice: any such tile will do, the nearest first.
+      // On a busy machine a press can last past the next opening of the
+      // gate and move the cursor twice: any such tile will do, the nearest first.
       const columns = [...Array(6).keys()].filter((c) => c > 0 && turnsShow(start.open[c][0]));
       assert.ok(columns.length > 0, `a tile on the top row whose turns show: ${JSON.stringify(start.open.map((c) => c[0]))}`);
       let column;
@@ -497,10 +461,11 @@ export function padCases({ browser, url, native, name }) {
         }
         assert.ok(presses < 10, `the cursor did not reach any of columns ${columns} after 10 presses of the d-pad`);
         const nearest = columns.reduce((a, b) => (Math.abs(b - cursor.c) < Math.abs(a - cursor.c) ? b : a));
-        await holdPadUntilChange(page, cursor.c < nearest ? PAD_RIGHT : PAD_LEFT, BOARD, 'the cursor moving');
+        const right = cursor.c < nearest;
+        await holdPad(page, right ? PAD_RIGHT : PAD_LEFT, right ? BUTTONS.right : BUTTONS.left, 'the d-pad');
       }
       const before = readBoard(await waitForBoardAtRest(page));
-      await holdPadUntilChange(page, PAD_A, cellRect(column, 0), 'the tile under the cursor turning');
+      await holdPad(page, PAD_A, BUTTONS.turn, 'A on the tile under the cursor');
       const after = readBoard(await waitForBoardAtRest(page));
       assert.ok([1, 2, 3].some((q) => same(after.open[column][0], turned(before.open[column][0], q))),
                 `the tile turned: ${JSON.stringify(before.open[column][0])} to ${JSON.stringify(after.open[column][0])}`);
@@ -509,7 +474,7 @@ export function padCases({ browser, url, native, name }) {
       await page.evaluate(() => testPad.pullOut());
       await page.keyboard.down('Escape');
       try {
-        await waitForPicture(page, native().title, { excluded: [MODE_NAME], what: `${name}: the title after Escape` });
+        await waitForTitle(page, `${name}: the title after Escape`);
       } finally {
         await page.keyboard.up('Escape');
       }

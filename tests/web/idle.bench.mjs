@@ -9,8 +9,8 @@
 // NATIVE_BUILD), not a test: it passes at any value.
 import fs from 'node:fs';
 
-import { BROWSERS, openPage, startServer, tapUntilChange, waitForSteady, withBrowser } from './browsers.mjs';
-import { rect, requireEnv } from './pictures.mjs';
+import { BROWSERS, openPage, press, startServer, waitForState, withBrowser } from './browsers.mjs';
+import { requireEnv } from './pictures.mjs';
 
 const SECONDS = Number(process.env.SPARKWIRE_IDLE_SECONDS || 20);
 // Right after the title shows, the browser is still at work on the page's
@@ -72,14 +72,13 @@ try {
         page.metricsSession = await page.createCDPSession();
         await page.metricsSession.send('Performance.enable');
       }
-      // The title has settled once its lamps have held still for a second.
-      await waitForSteady(page, rect(0, 0, 320, 240), { steadyMs: 1000 });
+      await waitForState(page, (state) => state.screen === 'title', { what: 'the title' });
       await new Promise((resolve) => setTimeout(resolve, START_UP_SECONDS * 1000));
       await measure(browser, page, kind, 'idle at the title');
 
-      // Space starts a Classic game (the lightning logo appears at the lower
-      // left), left alone while its energy bar drains.
-      await tapUntilChange(page, ' ', rect(0, 110, 56, 110), { what: 'a Classic game' });
+      // Space starts a Classic game, left alone while its energy bar drains.
+      await press(page, ' ');
+      await waitForState(page, (state) => state.screen === 'board', { what: 'a Classic game' });
       await measure(browser, page, kind, 'a Classic game left alone');
 
       // Another tab in front: the page is hidden, the game rests.

@@ -1,15 +1,15 @@
 // The browser version in Debian's Chromium and Firefox ESR, from an empty
-// profile, played with real key presses: its pictures against the native
-// game's, sound from the first key press, records set by playing and kept
-// across a reload and a restarted browser, pages sharing records, a record
-// file an earlier version left unreadable, a browser that keeps no storage,
-// the loading bar on a slow link, offline play after one visit, the sounds,
-// the ended page, a gamepad plugged in after the page loaded, and in Chromium
-// a phone played by touch alone and the page laid out on phones and tablets
-// held either way (controls.mjs). One browser
-// of each engine serves every case that needs no profile of its own, each
-// case in a fresh context of it; the cases run side by side
-// (SPARKWIRE_CASES_AT_ONCE at a time).
+// profile, played with real key presses and followed by the state the page
+// reports of the game: its title against the native game's picture, sound
+// from the first key press, records set by playing and kept across a reload
+// and a restarted browser, pages sharing records, a record file an earlier
+// version left unreadable, a browser that keeps no storage, the loading bar
+// on a slow link, offline play after one visit, the sounds, the ended page,
+// a gamepad plugged in after the page loaded, and in Chromium a phone played
+// by touch alone and the page laid out on phones and tablets held either way
+// (controls.mjs). One browser of each engine serves every case that needs no
+// profile of its own, each case in a fresh context of it; in Chromium the
+// cases run side by side (SPARKWIRE_CASES_AT_ONCE at a time).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,24 +17,19 @@ import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, canvasPicture, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, report, startServer, tap,
-  tapUntilChange, transferredBytes, waitForPicture, waitForSteady, withBrowser, withContext,
+  BROWSERS, canvasPicture, gameState, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, press, report, startServer,
+  STATE_TIMEOUT_MS, transferredBytes, waitForPicture, waitForState, withBrowser, withContext,
 } from './browsers.mjs';
 import { padCases, touchCases } from './controls.mjs';
-import { BOARD, lockedAt, playUntilABulbIsLit, readBoard, waitForBoardAtRest } from './play.mjs';
-import { differingPixels, readBmp, rect, replay, requireEnv, tempDir, writePng } from './pictures.mjs';
+import { playUntilScored, waitForBoardAtRest } from './play.mjs';
+import { differingPixels, readBmp, rect, replay, requireEnv, tempDir } from './pictures.mjs';
 
 // Where the menu writes the mode's name: the one place where the browser's
 // text may differ from SDL_ttf's.
 const MODE_NAME = rect(166, 176, 52, 16);
-const LAMPS = rect(83, 157, 170, 57);  // the mode name lies inside
 // The lightning logo at the lower left of the playing screen; nothing else
 // is drawn there.
 const BOARD_LOGO = rect(0, 110, 56, 110);
-const FIRST_CELL = rect(120, 8, 24, 24);  // under the cursor when a game starts
-// The word mark at the head of the score board, and the values below it.
-const SCORES_LOGO = rect(70, 12, 180, 30);
-const RECORD_VALUES = rect(150, 90, 120, 125);
 const MAX_TRANSFER_BYTES = 2 * 1024 * 1024;
 // A player's slow link, for the loading bar.
 const SLOW_LINK_KBIT_PER_S = 1500;
@@ -42,52 +37,35 @@ const SLOW_LINK_KBIT_PER_S = 1500;
 const SPACE = ' ';
 const CLASSIC = 0;
 const GAMBIT = 1;
-const ARCADE = 2;
+// The title menu's entries, from the top.
+const START_ENTRY = 0;
+const MODE_ENTRY = 1;
+const EXIT_ENTRY = 2;
 const HERE = path.dirname(new URL(import.meta.url).pathname);
 const SITE_FILES = path.join(HERE, '..', '..', 'tools', 'web', 'site_files.py');
 const WORKER_TEMPLATE = path.join(HERE, '..', '..', 'web', 'service-worker.js');
 
 const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',');
 // Cases of one browser that run at the same time: each plays a game, and the
-// machine has two cores.
-const CASES_AT_ONCE = Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2);
+// machine may have two cores. Chromium gives every context windows of its
+// own; Firefox's contexts share its windows, so that a tab one case opens
+// would hide another case's page, whose game then rests as a hidden page
+// does: there the cases take turns.
+const CASES_AT_ONCE = { chromium: Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2), firefox: 1 };
 
 let server;
 let native;  // the native game's pictures, by name
 const shared = {};  // one browser of each engine, by kind
-
 before(async () => {
   server = await startServer(requireEnv('SPARKWIRE_SITE'));
-  // Up once from the start entry to the exit entry, down once back, down
-  // to the mode entry, up to the start entry, then start a Classic game and
-  // open its score board, close it and pause the game with the console's
-  // Start: each key held for one opening of the menu's gate.
-  const dir = replay([
-    '500 shot title.bmp',
-    '1000 down UP', '1098 up UP', '1500 shot exit-entry.bmp',
-    '2000 down DOWN', '2098 up DOWN', '2500 shot title-again.bmp',
-    '3000 down DOWN', '3098 up DOWN', '3500 shot mode-entry.bmp',
-    '4000 down UP', '4098 up UP',
-    '5000 down SPACE', '5150 up SPACE', '6000 shot classic.bmp',
-    '6500 down LSHIFT', '6800 up LSHIFT', '7500 shot scores.bmp',
-    '7600 down SPACE', '7800 up SPACE',
-    '9000 down JOY8', '9120 up JOY8', '10000 shot paused.bmp',
-    '10100 end', '',
-  ].join('\n'));
+  // The native game's title, and its playing screen once a Classic game
+  // has started: what the page must draw the same.
+  const dir = replay(['500 shot title.bmp', '1000 down SPACE', '1150 up SPACE', '2000 shot classic.bmp',
+                      '2100 end', ''].join('\n'));
   native = {};
-  for (const name of ['title', 'exit-entry', 'title-again', 'mode-entry', 'classic', 'scores', 'paused']) {
-    native[name] = readBmp(path.join(dir, `${name}.bmp`));
-  }
-  assert.notDeepEqual(differingPixels(native['exit-entry'], native.title, { region: LAMPS, excluded: [MODE_NAME] }), [],
-                      'the native game moved its lamps to the exit entry');
-  assert.deepEqual(differingPixels(native['title-again'], native.title), [],
-                   'the native game came back to the start entry');
+  for (const name of ['title', 'classic']) native[name] = readBmp(path.join(dir, `${name}.bmp`));
   assert.notDeepEqual(differingPixels(native.classic, native.title, { region: BOARD_LOGO }), [],
                       'the native game started a Classic game');
-  assert.notDeepEqual(differingPixels(native.scores, native.classic, { region: SCORES_LOGO }), [],
-                      'the native game opened its score board');
-  assert.notDeepEqual(differingPixels(native.paused, native.classic, { region: rect(131, 88, 128, 64) }), [],
-                      'the native game showed its pause banner');
   for (const kind of KINDS) shared[kind] = await openBrowser(kind);
 });
 
@@ -96,158 +74,91 @@ after(async () => {
   server?.stop();
 });
 
-function waitForTitle(page) {
-  return waitForPicture(page, native.title, { excluded: [MODE_NAME], what: 'the title picture' });
+// The title menu, as the game reports it.
+function waitForTitle(page, what = 'the title menu') {
+  return waitForState(page, (state) => state.screen === 'title', { what });
 }
 
-// The title menu's entries from the top, by the native picture of each lit.
-const MENU_ENTRIES = ['title', 'mode-entry', 'exit-entry'];
-
-// The entry of the title menu whose lamps the page shows lit, or -1.
-function litEntry(picture) {
-  return MENU_ENTRIES.findIndex((name) =>
-    differingPixels(picture, native[name], { region: LAMPS, excluded: [MODE_NAME] }).length === 0);
+// Moves the title menu's lamps to `entry`, the short way round, a press at
+// a time; a press a busy page held past the next opening of the gate moved
+// them twice, and the next press makes up for it.
+async function moveLamps(page, entry) {
+  for (let step = 0; step < 10; step++) {
+    const { menuEntry } = await waitForTitle(page);
+    if (menuEntry === entry) return;
+    await press(page, (entry - menuEntry + 3) % 3 === 1 ? 'ArrowDown' : 'ArrowUp');
+  }
+  throw new Error(`the lamps did not reach entry ${entry}`);
 }
 
-// Moves the title menu's lamps to the entry `to` ('title' for the start
-// entry) the short way round, one entry a tap; a tap the page met twice
-// is made good by the next, also when its second answer comes late.
-async function moveLamps(page, to) {
-  const goal = MENU_ENTRIES.indexOf(to);
-  for (let step = 0; step < 8; step++) {
-    if (step > 0) await waitForSteady(page, LAMPS, { steadyMs: 500 });
-    const picture = await canvasPicture(page);
-    const at = litEntry(picture);
-    if (at === goal) return;
-    if (at < 0) {
-      const file = path.join(tempDir('sparkwire-menu-'), 'menu.png');
-      writePng(picture, file);
-      throw new Error(`the lamps of the title menu light no entry (the picture: ${file})`);
+// Makes `mode` the title menu's mode, and lights the start entry again.
+async function chooseMode(page, mode) {
+  for (let step = 0; step < 10; step++) {
+    await moveLamps(page, MODE_ENTRY);
+    const { menuMode } = await waitForTitle(page);
+    if (menuMode === mode) {
+      await moveLamps(page, START_ENTRY);
+      return;
     }
-    const key = (goal - at + MENU_ENTRIES.length) % MENU_ENTRIES.length === 1 ? 'ArrowDown' : 'ArrowUp';
-    await tapUntilChange(page, key, LAMPS, { what: `the lamps moving towards the ${to}` });
+    await press(page, menuMode < mode ? 'ArrowRight' : 'ArrowLeft');
   }
-  throw new Error(`the lamps did not reach the ${to}`);
+  throw new Error(`the title menu did not come to mode ${mode}`);
 }
 
-// The mode of the game the page has just started, as its board shows it:
-// an Arcade board starts with its upper rows empty, and a Gambit board
-// carries a band of locks within a few seconds, which Classic's first stage
-// never does. `expected` spares the wait where no other mode can be.
-async function playingMode(page, expected) {
-  const emptyCells = (board) => board.open.filter((column) => column[1].every((side) => !side)).length;
-  // An Arcade board never shows the cursor, so it is not waited for there.
-  await waitForSteady(page, BOARD);
-  const first = readBoard(await canvasPicture(page));
-  if (!first.cursor && emptyCells(first) >= 4) return ARCADE;
-  if (emptyCells(readBoard(await waitForBoardAtRest(page))) >= 4) return ARCADE;
-  if (expected !== GAMBIT) return expected;
-  const deadline = performance.now() + 6000;
-  while (performance.now() < deadline) {
-    const picture = await canvasPicture(page);
-    for (let c = 0; c < 6; c++) for (let r = 0; r < 9; r++) if (lockedAt(picture, c, r)) return GAMBIT;
-  }
-  return CLASSIC;
-}
-
-// Moves the mode shown `steps` entries right (or left). A tap of the lamps
-// that a loaded page met twice, late, can take them past the mode entry
-// after they were seen there, where the mode does not move: they are then
-// brought back and the mode tapped again.
-async function moveMode(page, steps) {
-  if (steps === 0) return;
-  const key = steps > 0 ? 'ArrowRight' : 'ArrowLeft';
-  for (let step = 0; step < Math.abs(steps); step++) {
-    for (let attempt = 1; ; attempt++) {
-      await moveLamps(page, 'mode-entry');
-      const moved = await tapUntilChange(page, key, MODE_NAME, { most: 3, what: 'the next mode' })
-        .then(() => true, (error) => {
-          if (attempt === 4) throw error;
-          return false;
-        });
-      if (moved) break;
-    }
-  }
-  await moveLamps(page, 'title');
-}
-
-// From the title menu, where the mode entry shows `shown`, a game of `mode`,
-// up to its playing screen. A tap the page answers late can move the mode
-// entry twice: the mode is checked on the board, and chosen again if need be.
-async function startGame(page, mode = CLASSIC, shown = CLASSIC) {
-  await moveMode(page, mode - shown);
-  for (let attempt = 0; ; attempt++) {
-    await tap(page, SPACE);
-    for (let taps = 1; ; taps++) {
-      const started = await waitForPicture(page, native.classic, { region: BOARD_LOGO, timeoutMs: 3000 })
-        .then(() => true, () => false);
-      if (started) break;
-      if (taps === 10) throw new Error('the playing screen did not show after 10 taps of Space');
-      await tap(page, SPACE);
-    }
-    const started = await playingMode(page, mode);
-    if (started === mode) return;
-    if (attempt === 3) throw new Error(`a game of mode ${mode} did not start (mode ${started} did)`);
-    await leaveToTitle(page);
-    await moveMode(page, Math.sign(mode - started));
-  }
-}
-
-// The score board of the running game as the page draws it, read once it
-// shows and has settled, then closed again with Space (a Left Shift still
-// held when the game looks again would open it once more).
-async function scoreBoardValues(page) {
-  await waitForBoardAtRest(page);
-  for (let taps = 0; ; taps++) {
-    if (taps === 10) throw new Error('the score board did not show after 10 taps of Left Shift');
-    await tap(page, 'ShiftLeft');
-    const shown = await waitForPicture(page, native.scores, { region: SCORES_LOGO, timeoutMs: 3000 })
-      .then(() => true, () => false);
-    if (shown) break;
-  }
-  await waitForSteady(page, RECORD_VALUES);
-  const shown = await canvasPicture(page);
-  await tapUntilChange(page, SPACE, SCORES_LOGO, { what: 'the board again', settle: BOARD });
-  return shown;
-}
-
-// Opens the score board of a game of `mode` just started on `page`, expects
-// it to show the records another page stored (`records`, drawn as `board`
-// there), and leaves the game. A game's first deal can close a circuit by
-// itself and beat one of them: the board then shows the better values, which
-// the save as the game ends must prove.
-async function expectScoreBoard(page, mode, records, board, what) {
-  const shown = await scoreBoardValues(page);
-  const differing = differingPixels(shown, board, { region: RECORD_VALUES }).length;
-  await leaveToTitle(page);
-  if (differing === 0) return;
-  const saved = modeRecords(await scoresFile(page), mode);
-  assert.ok(saved.every((value, i) => value >= records[i]) && saved.some((value, i) => value > records[i]),
-            `${what}: ${differing} pixels differ from the stored records' board, and the game beat none of ` +
-            `them (stored ${records}, saved ${saved})`);
-  report(`${what}: the game's first deal beat a stored record (${records} became ${saved})`);
+// From the title menu, a game of `mode`, up to its playing screen.
+async function startGame(page, mode = CLASSIC) {
+  await chooseMode(page, mode);
+  await press(page, SPACE);
+  return waitForState(page, (state) => state.screen === 'board' && state.gameMode === mode,
+                      { what: `a game of mode ${mode}` });
 }
 
 async function leaveToTitle(page) {
-  await tap(page, 'Escape');
-  for (let taps = 1; ; taps++) {
-    const left = await waitForPicture(page, native.title, { excluded: [MODE_NAME], timeoutMs: 3000 })
-      .then(() => true, () => false);
-    if (left) return;
-    if (taps === 10) throw new Error('the title did not show after 10 taps of Escape');
-    await tap(page, 'Escape');
+  await waitForBoardAtRest(page);
+  await press(page, 'Escape');
+  return waitForTitle(page, 'the title after Escape');
+}
+
+// The score board of the running game: the records it shows, as the game
+// holds them once it has opened (it brings them up to date with what other
+// pages stored as it opens). Closed again with Space. A press of Left Shift
+// that a busy page held until the board's own look at it closed the board
+// at once is made good by another.
+async function scoreBoardRecords(page) {
+  await waitForBoardAtRest(page);
+  for (let presses = 0; presses < 5; presses++) {
+    const pressed = await press(page, 'ShiftLeft');
+    const shown = await waitForState(page, (state) => state.screen !== 'board' ||
+                                     state.buttonDownReadings[7] > pressed.buttonDownReadings[7],
+                                     { what: 'the score board' });
+    if (shown.screen !== 'score board') continue;
+    const { highScores, gameMode } = shown;
+    await press(page, SPACE);
+    await waitForState(page, (state) => state.screen === 'board', { what: 'the board again' });
+    return highScores[gameMode];
   }
+  throw new Error('the score board did not stay open at five presses of Left Shift');
+}
+
+// Opens the score board of a game of `mode` just started on `page`, expects
+// it to show the records another page stored, and leaves the game. A game's
+// first deal can close a circuit by itself and beat one of them: the board
+// then shows the better values, which the save as the game ends must prove.
+async function expectScoreBoard(page, mode, records, what) {
+  const shown = await scoreBoardRecords(page);
+  await leaveToTitle(page);
+  if (JSON.stringify(shown) === JSON.stringify(records)) return;
+  const saved = modeRecords(await scoresFile(page), mode);
+  assert.ok(saved.every((value, i) => value >= records[i]) && saved.some((value, i) => value > records[i]),
+            `${what}: the board shows ${shown}, not the stored records ${records}, and the game beat none of ` +
+            `them (saved ${saved})`);
+  report(`${what}: the game's first deal beat a stored record (${records} became ${saved})`);
 }
 
 async function leaveTheGame(page) {
-  await moveLamps(page, 'exit-entry');
-  await tap(page, SPACE);
-  for (let taps = 1; ; taps++) {
-    const ended = await page.waitForSelector('#ended', { visible: true, timeout: 3000 }).then(() => true, () => false);
-    if (ended) return;
-    if (taps === 10) throw new Error('the ended view did not show after 10 taps of Space');
-    await tap(page, SPACE);
-  }
+  await moveLamps(page, EXIT_ENTRY);
+  await press(page, SPACE);
+  await page.waitForSelector('#ended', { visible: true, timeout: STATE_TIMEOUT_MS });
 }
 
 // The records file as the page holds it: its bytes as fifteen records, and
@@ -325,36 +236,19 @@ async function waitForCaches(page, names) {
 
 // --- a page out of sight ---
 
-// The energy bar beside the board: 27 dots, one fewer every 3.5 s, the
-// lowest going last. A dot is there when the middle of its square has the
-// colour of the lowest dot's middle.
-function energyDots(picture) {
-  const middle = (dot) => {
-    const i = ((8 * dot + Math.floor(dot / 3) + 8 + 3) * picture.width + 61 + 3) * 4;
-    return picture.rgba.slice(i, i + 3).join();
-  };
-  let count = 0;
-  for (let dot = 0; dot < 27; dot++) if (middle(dot) === middle(26)) count++;
-  return count;
-}
-
 // In the page before it loads: when it was hidden and shown again on its
-// own clock, and the energy bar at each moment.
+// own clock, and the game's energy and clock at each moment.
 function watchVisibility() {
-  window.visibility = { hiddenAt: null, shownAt: null, dots: null, dotsShown: null };
-  window.energyDots = () => {
-    const canvas = document.getElementById('canvas');
-    const pixels = canvas.getContext('2d').getImageData(64, 0, 1, 240).data;
-    const middle = (dot) => pixels.slice((8 * dot + Math.floor(dot / 3) + 11) * 4, (8 * dot + Math.floor(dot / 3) + 11) * 4 + 3).join();
-    let count = 0;
-    for (let dot = 0; dot < 27; dot++) if (middle(dot) === middle(26)) count++;
-    return count;
+  window.visibility = { hiddenAt: null, shownAt: null, hidden: null, shown: null };
+  const game = () => {
+    const { energy, t, board } = Module.sparkwireState();
+    return { energy, t, board };
   };
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) {
-      Object.assign(window.visibility, { hiddenAt: performance.now(), dots: window.energyDots() });
+      Object.assign(window.visibility, { hiddenAt: performance.now(), hidden: game() });
     } else if (window.visibility.hiddenAt !== null) {
-      Object.assign(window.visibility, { shownAt: performance.now(), dotsShown: window.energyDots() });
+      Object.assign(window.visibility, { shownAt: performance.now(), shown: game() });
     }
   });
 }
@@ -372,47 +266,53 @@ async function waitForPageClock(page, done, what, timeoutMs = 60000) {
 describe('the page', { concurrency: true }, () => {
   for (const kind of KINDS) {
     const browserName = BROWSERS[kind].name;
-    describe(`in ${browserName}`, { concurrency: CASES_AT_ONCE }, () => {
+    describe(`in ${browserName}`, { concurrency: CASES_AT_ONCE[kind] }, () => {
       test('a new player: the native title, sound from the first key, records set by playing, kept across a reload and a restarted browser', async () => {
         const profile = tempDir('sparkwire-profile-');
-        let played;  // the file and the score board as the first game left them
+        let played;  // the file and the score board's records as the first game left them
         await withBrowser(kind, async (browser) => {
           const page = await openPage(browser, server.url);
-          const shownAtMs = await waitForTitle(page);
+          const shownAtMs = await waitForPicture(page, native.title, { excluded: [MODE_NAME],
+                                                                       what: 'the native title picture' });
           const picture = await canvasPicture(page);
-          assert.deepEqual(differingPixels(picture, native.title, { excluded: [MODE_NAME] }), [],
-                           'outside the mode name the picture is the native one, pixel for pixel');
           const nativeText = brightPixels(native.title, MODE_NAME);
           const pageText = brightPixels(picture, MODE_NAME);
           assert.ok(Math.abs(pageText - nativeText) <= nativeText * 0.4,
                     `the mode name is written (${pageText} bright pixels, the native game ${nativeText})`);
+          const title = await waitForTitle(page);
+          assert.deepEqual([title.menuEntry, title.menuMode], [START_ENTRY, CLASSIC],
+                           'the start entry lit, Classic chosen');
           const transferred = transferredBytes(page);
           report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading (loopback)`);
           report(`${browserName}: transfer ${page.responses.length} files, ${(transferred / 1024).toFixed(0)} KiB`);
           assert.ok(transferred < MAX_TRANSFER_BYTES, `the page transfers ${transferred} bytes`);
           assert.equal(await scoresFile(page), null, 'a new profile holds no records');
+          assert.deepEqual(title.highScores, [[0, 0, 0, 0, 0], [0, 0, 0, 0, 0], [0, 0, 0, 0, 0]],
+                           'and the game knows of none');
           assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
 
           await startGame(page);
+          await waitForPicture(page, native.classic, { region: BOARD_LOGO, what: 'the playing screen as drawn natively' });
           assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
                                                   SDL.audioContext.state === 'running', { timeout: 30000 })
                          .then(() => 'running', () => audioState(page)), 'running',
                        'sound starts with the first key press');
-          await tapUntilChange(page, SPACE, FIRST_CELL, { what: 'the turn of the tile under the cursor' });
-          const turns = await playUntilABulbIsLit(page);
+          const turns = await playUntilScored(page);
           report(`${browserName}: a circuit closed after ${turns} turns`);
           // The records as the game holds them once the board is at rest:
           // what it saves as the game is left.
-          const board = await scoreBoardValues(page);
+          const records = await scoreBoardRecords(page);
+          assert.ok(records[0] > 0, `the score board shows a Classic best score: ${records}`);
           await leaveToTitle(page);
           const file = await scoresFile(page);
           assert.equal(file?.size, 60, 'the game wrote all fifteen records');
-          assert.ok(modeRecords(file, CLASSIC)[0] > 0, `a Classic best score is kept: ${JSON.stringify(file)}`);
+          assert.deepEqual(modeRecords(file, CLASSIC), records, `the records the score board showed are kept`);
           assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file');
           await page.reload();
           await waitForTitle(page);
           assert.deepEqual(await scoresFile(page), file, 'the records after a reload');
-          played = { file, board };
+          assert.deepEqual((await gameState(page)).highScores[CLASSIC], records, 'and the game read them');
+          played = { file, records };
           assert.deepEqual(page.errors, []);
         }, profile);
 
@@ -421,8 +321,7 @@ describe('the page', { concurrency: true }, () => {
           await waitForTitle(page);
           assert.deepEqual(await scoresFile(page), played.file, 'the records in the restarted browser');
           await startGame(page);
-          await expectScoreBoard(page, CLASSIC, modeRecords(played.file, CLASSIC), played.board,
-                                 'the restarted browser\'s score board');
+          await expectScoreBoard(page, CLASSIC, played.records, 'the restarted browser\'s score board');
           assert.deepEqual(page.errors, []);
         }, profile);
       });
@@ -445,8 +344,7 @@ describe('the page', { concurrency: true }, () => {
           // player clicks the window they play in.
           await classicPlayer.bringToFront();
           await startGame(classicPlayer);
-          await playUntilABulbIsLit(classicPlayer);
-          const classicBoard = await scoreBoardValues(classicPlayer);
+          await playUntilScored(classicPlayer);
           await leaveToTitle(classicPlayer);
           const classic = modeRecords(await scoresFile(classicPlayer), CLASSIC);
           assert.ok(classic[0] > 0, `the first page saved a Classic record: ${classic}`);
@@ -454,21 +352,19 @@ describe('the page', { concurrency: true }, () => {
           // The second, which loaded before that save, sets a Gambit record:
           // its save keeps the first page's Classic one.
           await gambitPlayer.bringToFront();
-          await startGame(gambitPlayer, GAMBIT, CLASSIC);
-          await playUntilABulbIsLit(gambitPlayer);
-          const gambitBoard = await scoreBoardValues(gambitPlayer);
+          await startGame(gambitPlayer, GAMBIT);
+          await playUntilScored(gambitPlayer);
           await leaveToTitle(gambitPlayer);
           const both = await scoresFile(gambitPlayer);
           assert.ok(modeRecords(both, GAMBIT)[0] > 0, `the second page saved a Gambit record: ${both.records}`);
           assert.deepEqual(modeRecords(both, CLASSIC), classic, 'and kept the first page\'s Classic record');
 
           // Each page's score board shows the other's record.
-          await startGame(gambitPlayer, CLASSIC, GAMBIT);
-          await expectScoreBoard(gambitPlayer, CLASSIC, classic, classicBoard, 'the Gambit page\'s Classic board');
+          await startGame(gambitPlayer, CLASSIC);
+          await expectScoreBoard(gambitPlayer, CLASSIC, classic, 'the Gambit page\'s Classic board');
           await classicPlayer.bringToFront();
-          await startGame(classicPlayer, GAMBIT, CLASSIC);
-          await expectScoreBoard(classicPlayer, GAMBIT, modeRecords(both, GAMBIT), gambitBoard,
-                                 'the Classic page\'s Gambit board');
+          await startGame(classicPlayer, GAMBIT);
+          await expectScoreBoard(classicPlayer, GAMBIT, modeRecords(both, GAMBIT), 'the Classic page\'s Gambit board');
           const kept = await scoresFile(classicPlayer);
 
           // The third page never looked: its own records are all zero, and
@@ -558,7 +454,8 @@ describe('the page', { concurrency: true }, () => {
                                                                characterData: true });
               });
             }) });
-            const shownAtMs = await waitForTitle(page);
+            const shownAtMs = await waitForPicture(page, native.title, { excluded: [MODE_NAME],
+                                                                         what: 'the title picture' });
             report(`${browserName}: first title picture ${Math.round(shownAtMs)} ms after the page started loading at ${SLOW_LINK_KBIT_PER_S / 1000} Mbit/s`);
             const site = JSON.parse(fs.readFileSync(path.join(requireEnv('SPARKWIRE_SITE'), 'files.json'), 'utf8'));
             const total = site.files['sparkwire.js'] + site.files['sparkwire.wasm'] + site.files['sparkwire.data'];
@@ -643,41 +540,41 @@ describe('the page', { concurrency: true }, () => {
           await waitForTitle(page);
           await startGame(page);
           const before = await waitForBoardAtRest(page);
-          const dots = energyDots(before);
-          assert.ok(dots >= 20, `a new game's energy bar is nearly full: ${dots} dots`);
+          assert.ok(before.energy >= 20, `a new game's energy bar is nearly full: ${before.energy}`);
 
           // Another tab in front: the browser itself hides the page.
           const other = await newTab(context);
           await other.bringToFront();
           await waitForPageClock(page, () => window.visibility.hiddenAt !== null, 'the page hidden behind another tab');
-          const hidden = await page.evaluate(() => window.visibility);
-          // 15 s out of sight, on the page's own clock.
+          const { hidden } = await page.evaluate(() => window.visibility);
+          // 15 s out of sight, on the page's own clock: four steps of the
+          // energy drain, had the game run on.
           await waitForPageClock(page, () => performance.now() - window.visibility.hiddenAt >= 15000,
                                  '15 s out of sight');
-          const afterHidden = await canvasPicture(page);
+          const afterHidden = await gameState(page);
           assert.equal(await audioState(page), 'suspended', 'the sound stopped while hidden');
-          assert.equal(energyDots(afterHidden), hidden.dots,
-                       `the energy bar after 15 s hidden: ${energyDots(afterHidden)} dots, ${hidden.dots} as it was hidden`);
+          assert.equal(afterHidden.energy, hidden.energy, 'the energy bar stood still');
+          assert.ok(afterHidden.t - hidden.t < 1000,
+                    `and so did the game's clock: ${afterHidden.t - hidden.t} ms passed on it in 15 s out of sight`);
 
           // In front again: the same board and bar, and then the bar drains on.
           await page.bringToFront();
           await other.close();
           await waitForPageClock(page, () => window.visibility.shownAt !== null, 'the page shown again');
-          const shown = await page.evaluate(() => window.visibility);
-          assert.equal(shown.dotsShown, hidden.dots, 'the bar as it was when the page was hidden');
-          assert.deepEqual(readBoard(await canvasPicture(page)).open, readBoard(before).open, 'and the same board');
+          const { shown } = await page.evaluate(() => window.visibility);
+          assert.equal(shown.energy, hidden.energy, 'the bar as it was when the page was hidden');
+          assert.deepEqual(shown.board, before.board, 'and the same board');
           assert.equal(await page.waitForFunction(() => SDL.audioContext.state === 'running', { timeout: 10000 })
                          .then(() => 'running', () => audioState(page)), 'running', 'and the sound goes on');
-          const drained = await page.waitForFunction((was) => window.energyDots() < was, { timeout: 15000, polling: 100 },
-                                                     hidden.dots).then(() => true, () => false);
-          assert.ok(drained, 'the energy bar drains again once the page is seen');
+          await waitForState(page, (state) => state.energy < hidden.energy,
+                             { what: 'the energy bar draining again once the page is seen', timeoutMs: 15000 });
           assert.deepEqual(page.errors, []);
         });
       });
 
       // Touch screens as Chromium's phone emulation makes them.
-      if (kind === 'chromium') touchCases({ browser: () => shared[kind], url: () => server.url, native: () => native });
-      padCases({ browser: () => shared[kind], url: () => server.url, native: () => native, name: browserName });
+      if (kind === 'chromium') touchCases({ browser: () => shared[kind], url: () => server.url });
+      padCases({ browser: () => shared[kind], url: () => server.url, name: browserName });
 
       test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
         // Channels, rate and length in frames of a 16-bit PCM WAV file.

@@ -1,21 +1,11 @@
-// Playing a Classic or Gambit game as a player does: reading the board from
-// the picture, finding tiles that can be turned into a circuit from a plug to
-// an unlit bulb, and moving the cursor and turning them with real keys,
-// waiting while a lock lies on a tile to turn.
-import { canvasPicture, PICTURE_TIMEOUT_MS, tapUntilChange, waitForSteady } from './browsers.mjs';
-import { rect, tempDir, writePng } from './pictures.mjs';
+// Playing a Classic or Gambit game as a player does: reading the board the
+// game holds, finding tiles that can be turned into a circuit from a live
+// plug to an unlit bulb, and moving the cursor and turning them with real
+// keys, waiting while a lock lies on a tile to turn.
+import { describeState, press, STATE_TIMEOUT_MS, waitForState } from './browsers.mjs';
 
-const COLUMNS = 6;
-const ROWS = 9;
-const BOARD_X = 120;
-const BOARD_Y = 8;
-const PITCH = 25;
-const TILE = 24;
-export const BOARD = rect(BOARD_X, BOARD_Y, PITCH * COLUMNS, PITCH * ROWS);
-// The right-hand bulbs: a lit one is white at this column.
-const BULB_X = 300;
-// The plugs at the left: a live one glows in colour at this column.
-const PLUG_X = 80;
+export const COLUMNS = 6;
+export const ROWS = 9;
 
 const UP = 0;
 const RIGHT = 1;
@@ -24,67 +14,50 @@ const LEFT = 3;
 const STEP = [[0, -1], [1, 0], [0, 1], [-1, 0]];
 const KEY_TOWARDS = ['ArrowUp', 'ArrowRight', 'ArrowDown', 'ArrowLeft'];
 
-export function cellRect(column, row) {
-  return rect(BOARD_X + PITCH * column, BOARD_Y + PITCH * row, TILE, TILE);
+// The board of a state: the open sides of every tile (up, right, down,
+// left), which bulbs are lit, which plugs are live, the locks and the cursor.
+export function readBoard(state) {
+  return {
+    open: state.board.map((column) => column.map((kind) => state.tileSides[kind].map(Boolean))),
+    lit: state.bulbLit.map(Boolean),
+    powered: state.rowPowered.map((power, row) => power === 1 && state.plugEnabled[row] === 1),
+    locked: state.lockedCells.map((column) => column.map(Boolean)),
+    cursor: { c: state.cursorColumn, r: state.cursorRow },
+  };
 }
 
-function pixel(picture, x, y) {
-  const i = (y * picture.width + x) * 4;
-  return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
-}
+// What must stand still for the board to be at rest: locks may move on their
+// own without anything falling.
+const restingPart = (state) => JSON.stringify([state.board, state.cursorColumn, state.cursorRow, state.score,
+                                               state.bulbLit]);
 
-// Wire is drawn in colour, the tile's face is grey: a side is open where
-// the pixel just inside the middle of that edge has colour.
-function coloured(picture, x, y) {
-  const rgb = pixel(picture, x, y);
-  return Math.max(...rgb) - Math.min(...rgb) >= 40;
-}
+// How long, on the game's own clock, the board must stay the same to count
+// as at rest: longer than a closed circuit shows before it vanishes (100 ms)
+// and than one step of falling tiles (50 ms).
+const REST_MS = 250;
 
-function dark(picture, x, y) {
-  return pixel(picture, x, y).every((v) => v < 40);
-}
-
-// A locked tile carries a marker in each corner: a dark ring round a light
-// middle, the top-left one from (2, 1) to (7, 6) of the cell. It is drawn
-// over the cursor's brackets too.
-export function lockedAt(picture, c, r) {
-  const { x, y } = cellRect(c, r);
-  return dark(picture, x + 3, y + 1) && dark(picture, x + 2, y + 2) &&
-         pixel(picture, x + 3, y + 3).every((v) => v > 200);
-}
-
-// The cursor's brackets are amber, and run down the cell's left edge at both
-// corners, just left of where lock markers lie.
-function cursorAt(picture, c, r) {
-  const { x, y } = cellRect(c, r);
-  return [y + 4, y + 19].every((py) => {
-    const [red, , blue] = pixel(picture, x + 1, py);
-    return red > 150 && blue < 60;
-  });
-}
-
-// The board as the picture shows it: the open sides of every tile (up,
-// right, down, left), which bulbs are lit, which plugs are live, and the cell the cursor's
-// brackets frame (null when none does).
-export function readBoard(picture) {
-  const open = [];
-  let cursor = null;
-  for (let c = 0; c < COLUMNS; c++) {
-    open.push([]);
-    for (let r = 0; r < ROWS; r++) {
-      const { x, y } = cellRect(c, r);
-      open[c].push([coloured(picture, x + 12, y + 3), coloured(picture, x + 20, y + 12),
-                    coloured(picture, x + 12, y + 20), coloured(picture, x + 3, y + 12)]);
-      if (cursorAt(picture, c, r)) cursor = { c, r };
+// Waits until the playing screen shows a full board that has stood still
+// for a while with no circuit waiting; resolves with the state.
+export async function waitForBoardAtRest(page, { what = 'the board at rest' } = {}) {
+  let since = null;
+  return waitForState(page, (state) => {
+    const full = state.screen === 'board' && state.circuitPending === 0 &&
+                 state.board.every((column) => column.every((kind) => kind > 0));
+    if (!full) {
+      since = null;
+      return false;
     }
-  }
-  const lit = [];
-  const powered = [];
-  for (let r = 0; r < ROWS; r++) {
-    lit.push(pixel(picture, BULB_X, BOARD_Y + PITCH * r + 12).every((v) => v >= 250));
-    powered.push(coloured(picture, PLUG_X, BOARD_Y + PITCH * r + 12));
-  }
-  return { open, lit, powered, cursor };
+    if (!since || restingPart(since) !== restingPart(state)) since = state;
+    return state.t - since.t >= REST_MS;
+  }, { what });
+}
+
+const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+// The open sides of a tile turned `quarters` quarters clockwise (negative:
+// counter-clockwise).
+export function turned(sides, quarters) {
+  return sides.map((_, side) => sides[(((side - quarters) % 4) + 4) % 4]);
 }
 
 // Clockwise quarter turns that give a tile both sides open, or -1.
@@ -96,8 +69,8 @@ function turnsToJoin(open, a, b) {
   return -1;
 }
 
-// The tiles to turn, and how often each, for a path of wire from a plug to
-// an unlit bulb: the one that needs the fewest turns within a bounded
+// The tiles to turn, and how often each, for a path of wire from a live plug
+// to an unlit bulb: the one that needs the fewest turns within a bounded
 // search. Null when the board offers none.
 export function planCircuit(board) {
   let best = null;
@@ -131,74 +104,56 @@ export function planCircuit(board) {
   return best && best.steps.filter((step) => step.turns > 0);
 }
 
-// Waits until the board is at rest, and resolves with its picture: still
-// for a moment, and showing the cursor, whose brackets hide while tiles
-// vanish and fall (on a busy machine a falling tile can hang still for
-// longer than the moment).
-export async function waitForBoardAtRest(page) {
-  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
-  for (;;) {
-    await waitForSteady(page, BOARD);
-    const picture = await canvasPicture(page);
-    if (readBoard(picture).cursor) return picture;
-    if (performance.now() > deadline) {
-      const file = `${tempDir('sparkwire-board-')}/no-cursor.png`;
-      writePng(picture, file);
-      const seen = await page.evaluate(() => document.visibilityState).catch((error) => error.message);
-      throw new Error(`the board did not come to rest with its cursor within ${PICTURE_TIMEOUT_MS} ms ` +
-                      `(the picture: ${file}; the page ${seen})`);
-    }
-  }
-}
-
-// Moves the cursor one cell at a time to (c, r).
-async function moveCursorTo(page, c, r) {
-  for (let step = 0; step < 20; step++) {
+// Moves the cursor to (c, r), a press at a time, each read back from the
+// game: a press a busy page let last past the next opening of the gate moved
+// it twice, and the next press makes up for it.
+export async function moveCursorTo(page, c, r) {
+  for (let step = 0; step < 30; step++) {
     const { cursor } = readBoard(await waitForBoardAtRest(page));
     if (cursor.c === c && cursor.r === r) return;
     const towards = cursor.c < c ? RIGHT : cursor.c > c ? LEFT : cursor.r < r ? DOWN : UP;
-    const [dc, dr] = STEP[towards];
-    const around = rect(BOARD_X + PITCH * Math.min(cursor.c, cursor.c + dc), BOARD_Y + PITCH * Math.min(cursor.r, cursor.r + dr),
-                        PITCH * (1 + Math.abs(dc)), PITCH * (1 + Math.abs(dr)));
-    await tapUntilChange(page, KEY_TOWARDS[towards], around, { settle: BOARD });
+    await press(page, KEY_TOWARDS[towards]);
   }
-  throw new Error(`the cursor did not reach column ${c}, row ${r}`);
+  throw new Error(`the cursor did not reach column ${c}, row ${r} (the game: ${describeState(await waitForState(page, () => true))})`);
 }
 
-// Waits until the tile at (c, r) carries no lock: a sweeping band of locks
-// moves on every few seconds.
-async function waitForUnlocked(page, c, r) {
-  const deadline = performance.now() + PICTURE_TIMEOUT_MS;
-  for (;;) {
-    if (!lockedAt(await waitForBoardAtRest(page), c, r)) return;
-    if (performance.now() > deadline) throw new Error(`the tile at column ${c}, row ${r} stayed locked`);
-  }
+// Turns the tile under the cursor clockwise once, when it carries no lock:
+// resolves with the state after the turn, or null when a lock came first.
+async function turnUnderCursor(page, c, r) {
+  await waitForState(page, (state) => state.lockedCells[c][r] === 0,
+                     { what: `the tile at column ${c}, row ${r} free of its lock` });
+  const pressed = await press(page, ' ', { stopWhen: (state) => state.lockedCells[c][r] === 1 });
+  return pressed && waitForBoardAtRest(page);
 }
 
-// Plays the game on the page until a bulb is lit, that is until a circuit
-// has closed and scored: in a new player's first game of a mode, a record.
-// Looks at the board again after each plan, or after a plan that a circuit
-// closed on the way, or a lock, cut short.
-export async function playUntilABulbIsLit(page, { mostPlans = 16 } = {}) {
+// Plays the game on the page until a circuit has closed and scored: in a new
+// player's first game of a mode, a record. The board is read again after
+// each plan, and after a plan that a circuit closed on the way, or a lock,
+// cut short. Resolves with the number of turns it took.
+export async function playUntilScored(page, { mostPlans = 16 } = {}) {
   let turns = 0;
   for (let plans = 0; plans <= mostPlans; plans++) {
-    const board = readBoard(await waitForBoardAtRest(page));
-    if (board.lit.some((lit) => lit)) return turns;
+    const state = await waitForBoardAtRest(page);
+    if (state.score > 0) return turns;
+    const board = readBoard(state);
     const plan = planCircuit(board);
     if (!plan?.length) throw new Error(`no circuit can be closed on this board: ${JSON.stringify(board)}`);
-    for (const { c, r, turns: times } of plan) {
+    // The board as the plan leaves it: a tile a press turned twice, or a
+    // circuit that closed on the way, sends the player back to planning.
+    const expected = state.board.map((column) => [...column]);
+    planned: for (const { c, r, turns: times } of plan) {
       await moveCursorTo(page, c, r);
-      let turned = true;
-      for (let time = 0; time < times && turned; time++) {
-        await waitForUnlocked(page, c, r);
-        // A lock laid meanwhile swallows the taps: then the board is read again.
-        turned = await tapUntilChange(page, ' ', cellRect(c, r), { most: 3, settle: BOARD })
-          .then(() => true, () => false);
-        if (turned) turns++;
+      for (let time = 1; time <= times; time++) {
+        const after = await turnUnderCursor(page, c, r);
+        if (!after) break planned;
+        turns++;
+        if (after.score > 0) return turns;
+        expected[c][r] = after.board[c][r];
+        const asPlanned = JSON.stringify(after.board) === JSON.stringify(expected) &&
+                          same(readBoard(after).open[c][r], turned(board.open[c][r], time));
+        if (!asPlanned) break planned;
       }
-      if (readBoard(await canvasPicture(page)).lit.some((lit) => lit)) return turns;
-      if (!turned) break;
     }
   }
-  throw new Error(`no bulb was lit after ${mostPlans} plans`);
+  throw new Error(`nothing scored after ${mostPlans} plans (within ${STATE_TIMEOUT_MS} ms each)`);
 }

@@ -16,7 +16,7 @@
 #include "platform/pads.h"
 #include "platform/platform.h"
 #include "script.h"
-#include "state_line.h"
+#include "app/state_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "state_line.h"
+#include "app/state_line.h"
 
 #include "core/game_state.h"
 #include "platform/platform.h"
@@ -37,6 +37,9 @@ void addNumber(std::string& out, const char* key, long long value) {
     out += std::to_string(value);
 }
 
+// The screens' names, by ShownScreen.
+const char* const SCREEN_NAMES[] = {"starting", "title", "board", "pause", "score board", "banner"};
+
 }  // namespace
 
 std::string stateLine(Uint32 nowMs) {
@@ -66,7 +69,30 @@ std::string stateLine(Uint32 nowMs) {
     addArray(out, game.plugEnabled, BOARD_ROWS);
     addKey(out, "highScores");
     addTable(out, game.highScores, MODE_COUNT);
-    addNumber(out, "frames", virtualFrameCount());
+    addNumber(out, "frames", platformFrameCount());
+    out += '}';
+    return out;
+}
+
+std::string liveStateLine(Uint32 nowMs) {
+    std::string out = stateLine(nowMs);
+    out.pop_back();  // the closing brace
+    addKey(out, "screen");
+    out += '"';
+    out += SCREEN_NAMES[game.shownScreen];
+    out += '"';
+    addNumber(out, "menuEntry", game.menuEntry);
+    addKey(out, "buttonDownReadings");
+    int32_t readings[BUTTON_COUNT];
+    for (int button = 0; button < BUTTON_COUNT; ++button)
+        readings[button] = int32_t(game.buttonDownReadings[button]);
+    addArray(out, readings, BUTTON_COUNT);
+    // By kind, the empty cell first, so that a board's number is its index.
+    addKey(out, "tileSides");
+    int32_t sides[TILE_KIND_COUNT + 1][SIDE_COUNT] = {};
+    for (int kind = 1; kind <= TILE_KIND_COUNT; ++kind)
+        for (int side = 0; side < SIDE_COUNT; ++side) sides[kind][side] = game.tileSides[kind - 1][side];
+    addTable(out, sides, TILE_KIND_COUNT + 1);
     out += '}';
     return out;
 }
