@@ -194,8 +194,11 @@ export async function waitForState(page, done, { what = 'the state', timeoutMs =
     first ??= state;
     if (state && done(state)) return state;
     if (performance.now() > deadline) {
+      const seen = await page.evaluate(() => `${document.visibilityState}${document.hasFocus() ? " and focused" : ", not focused"}`)
+        .catch((error) => error.message);
       throw new Error(`${what} did not come within ${timeoutMs} ms (the game: ${describeState(state)}, ` +
-                      `at first ${describeState(first)}; page errors: ${JSON.stringify(page.errors ?? [])})`);
+                      `at first ${describeState(first)}; the page ${seen}; ` +
+                      `page errors: ${JSON.stringify(page.errors ?? [])})`);
     }
     await nextPoll();
   }

@@ -47,11 +47,12 @@ const WORKER_TEMPLATE = path.join(HERE, '..', '..', 'web', 'service-worker.js');
 
 const KINDS = (process.env.SPARKWIRE_BROWSERS || 'chromium,firefox').split(',');
 // Cases of one browser that run at the same time: each plays a game, and the
-// machine may have two cores. Chromium gives every context windows of its
-// own; Firefox's contexts share its windows, so that a tab one case opens
-// would hide another case's page, whose game then rests as a hidden page
-// does: there the cases take turns.
-const CASES_AT_ONCE = { chromium: Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2), firefox: 1 };
+// machine may have two cores. Firefox moves its focus from window to window
+// as a case opens a tab or brings a page to the front, and a page that loses
+// the focus lets go of every key held in it, as it should for a player who
+// turns to another window: a press of another case's would be let go before
+// its game had seen it. There the cases take turns.
+const CASES_AT_ONCE = { chromium: Number(process.env.SPARKWIRE_CASES_AT_ONCE || 2), firefox: Number(process.env.SPARKWIRE_FIREFOX_CASES_AT_ONCE || 1) };
 
 let server;
 let native;  // the native game's pictures, by name
