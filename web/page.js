@@ -118,7 +118,9 @@ function followVisibility() {
 // (some private windows) simply load from the network every time.
 function keepForOffline() {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch(function(error) {
+  // The worker itself is always asked of the host, never of the browser's
+  // cache, so that a new build is found at the first visit after it is out.
+  navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function(error) {
     console.warn('Sparkwire will need the network next time: ' + error.message);
   });
 }

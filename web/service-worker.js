@@ -13,12 +13,34 @@ const SITE = /* written by the build */ null;
 const CACHE = 'sparkwire-' + SITE.version;
 const PREFIX = 'sparkwire-';
 
+// A file of this version, from the host itself: the browser's own cache may
+// still hold the last build's file under the same name, for as long as the
+// host let it keep it. Only the bytes this build was made with are kept; a
+// host still serving another build's file fails the install, and the next
+// visit tries again.
+async function fetchOfThisBuild(name) {
+  const response = await fetch(new Request(name, { cache: 'reload' }));
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  if (name === 'files.json') {
+    if ((await response.clone().json()).version !== SITE.version) throw new Error('files.json: another build');
+    return response;
+  }
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+  const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  if (hex !== SITE.sha256[name]) throw new Error(`${name}: not this build's`);
+  return response;
+}
+
 self.addEventListener('install', (event) => {
-  // The browser's own cache usually still holds what the page just loaded:
-  // revalidated, those files do not travel again.
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(['./', 'files.json', ...Object.keys(SITE.files)]))
-    .then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    const names = ['files.json', ...Object.keys(SITE.files)];
+    const responses = await Promise.all(names.map(fetchOfThisBuild));
+    const cache = await caches.open(CACHE);
+    await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
+    // The page's own address answers with its index.html.
+    await cache.put('./', (await cache.match('index.html')).clone());
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

@@ -20,11 +20,12 @@ export const STATE_TIMEOUT_MS = 60000;
 // --- the server ---
 
 // Starts tools/web/serve.py on a free loopback port, or on `port` (at a slow
-// link's pace when kbitPerS is given); resolves with its address and a stop function
-// once it prints the address.
-export function startServer(site, { serve = SERVE, kbitPerS = 0, port = 0, timeoutMs = 30000 } = {}) {
+// link's pace when kbitPerS is given, keeping files as `caching` says);
+// resolves with its address and a stop function once it prints the address.
+export function startServer(site, { serve = SERVE, kbitPerS = 0, port = 0, caching = 'revalidate',
+                                    timeoutMs = 30000 } = {}) {
   return new Promise((resolve, reject) => {
-    const args = [serve, site, '--port', String(port)];
+    const args = [serve, site, '--port', String(port), '--caching', caching];
     if (kbitPerS) args.push('--kbit-per-s', String(kbitPerS));
     const child = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';

@@ -535,6 +535,48 @@ describe('the page', { concurrency: true }, () => {
         }
       });
 
+      // Hosts as players meet them: tools/web/serve.py, which has browsers
+      // ask again every visit; one that lets them keep every file ten
+      // minutes; one that says only when each file last changed, from which
+      // browsers guess how long to keep it.
+      for (const [caching, host] of [['revalidate', 'asks browsers to check every visit'],
+                                     ['max-age', 'lets browsers keep files ten minutes'],
+                                     ['last-modified', 'says only when each file changed']]) {
+        test(`a new build reaches the player at the second visit after it is published, on a host that ${host}`, async () => {
+          const siteDir = copySite();
+          // Published a day ago, as the files on a host usually were.
+          const dayAgo = new Date(Date.now() - 24 * 3600 * 1000);
+          for (const name of fs.readdirSync(siteDir)) fs.utimesSync(path.join(siteDir, name), dayAgo, dayAgo);
+          const server1 = await startServer(siteDir, { caching });
+          try {
+            await withContext(shared[kind], async (context) => {
+              const page = await openPage(context, server1.url);
+              await waitForTitle(page);
+              const first = JSON.parse(fs.readFileSync(path.join(siteDir, 'files.json'), 'utf8')).version;
+              await waitForCaches(page, [`sparkwire-${first}`]);
+
+              // The first visit after the new build is published runs the
+              // build the page kept, and keeps the new one meanwhile: the
+              // new build's own files, not what the browser still holds.
+              const later = rebuildSite(siteDir);
+              await page.reload();
+              await waitForTitle(page);
+              await waitForCaches(page, [`sparkwire-${later}`]);
+              const kept = await page.evaluate(async (name) => (await (await caches.open(name)).match('page.js')).text(),
+                                               `sparkwire-${later}`);
+              assert.match(kept, /a later build/, 'the new build\'s page.js is kept');
+              await page.reload();
+              await waitForTitle(page);
+              assert.match(await page.evaluate(() => fetch('page.js').then((r) => r.text())), /a later build/,
+                           'the next visit runs the new build');
+              assert.deepEqual(page.errors, []);
+            });
+          } finally {
+            server1.stop();
+          }
+        });
+      }
+
       test('a tab behind another rests: the energy bar stands still for 15 s out of sight, and the game goes on where it was', async () => {
         await withContext(shared[kind], async (context) => {
           const page = await openPage(context, server.url, { beforeLoad: (p) => p.evaluateOnNewDocument(watchVisibility) });

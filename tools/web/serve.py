@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser version's folder on the loopback address only.
 
-usage: serve.py SITE_DIR [--port N] [--kbit-per-s N]
+usage: serve.py SITE_DIR [--port N] [--kbit-per-s N] [--caching revalidate|max-age|last-modified]
 
 Only the files in SITE_DIR are served (no listings, nothing outside it), with
 the types browsers need (WebAssembly compiles while it streams only when sent
@@ -10,15 +10,19 @@ to check back (no-cache) and carries a tag of its content, so a browser asks
 again each visit and a file it already holds does not travel again. Port 0
 asks for any free port. The address is printed once the server listens.
 --kbit-per-s sends every answer at that pace, shared by all of them, to try
-the page as a player on a slow link gets it.
+the page as a player on a slow link gets it. --caching answers as other
+ordinary static hosts do, for the tests: max-age lets browsers keep every
+file ten minutes without asking (Cache-Control: max-age=600), last-modified
+says only when each file last changed, from which browsers guess how long
+to keep it.
 """
 
 import argparse
+import email.utils
 import functools
 import gzip
 import hashlib
 import http.server
-import io
 import os
 import sys
 import threading
@@ -60,9 +64,10 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     server_version = "sparkwire"
     sys_version = ""
 
-    def __init__(self, *args, site, link=None, **kwargs):
+    def __init__(self, *args, site, link=None, caching="revalidate", **kwargs):
         self.site = site
         self.link = link
+        self.caching = caching
         super().__init__(*args, **kwargs)
 
     def do_HEAD(self):
@@ -84,6 +89,27 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             return None
         return file
 
+    def validators(self, file, body):
+        """The headers that tell a browser how long it may keep the file and
+        how to ask whether it changed, as this host's caching goes."""
+        if self.caching == "last-modified":
+            return {"Last-Modified": email.utils.formatdate(os.stat(file).st_mtime, usegmt=True)}
+        tag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
+        keep = "max-age=600" if self.caching == "max-age" else "no-cache"
+        return {"ETag": tag, "Cache-Control": keep}
+
+    def unchanged(self, file, validators):
+        if "ETag" in validators:
+            asked = [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+            return validators["ETag"] in asked
+        since = self.headers.get("If-Modified-Since")
+        if not since:
+            return False
+        try:
+            return int(os.stat(file).st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
+
     def respond(self, send_body):
         file = self.resolve()
         if file is None:
@@ -91,21 +117,21 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             return
         with open(file, "rb") as f:
             body = f.read()
-        tag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
-        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+        validators = self.validators(file, body)
+        if self.unchanged(file, validators):
             self.send_response(304)
-            self.send_header("ETag", tag)
-            self.send_header("Cache-Control", "no-cache")
+            for name, value in validators.items():
+                self.send_header(name, value)
             self.end_headers()
             return
         gzipped = "gzip" in self.headers.get("Accept-Encoding", "")
         if gzipped:
             body = gzip.compress(body, compresslevel=6, mtime=0)
         self.send_response(200)
-        self.send_header("ETag", tag)
+        for name, value in validators.items():
+            self.send_header(name, value)
         self.send_header("Content-Type", TYPES[os.path.splitext(file)[1]])
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Cache-Control", "no-cache")
         if gzipped:
             self.send_header("Content-Encoding", "gzip")
         self.send_header("Vary", "Accept-Encoding")
@@ -128,12 +154,15 @@ def main():
     parser.add_argument("--port", type=int, default=8642, help="port to listen on (0: any free one)")
     parser.add_argument("--kbit-per-s", type=int, default=0,
                         help="send answers at this pace, as over a slow link (0: at full speed)")
+    parser.add_argument("--caching", choices=("revalidate", "max-age", "last-modified"),
+                        default="revalidate",
+                        help="what answers say of keeping them (revalidate: ask again every visit)")
     args = parser.parse_args()
     site = os.path.realpath(args.site)
     if not os.path.isfile(os.path.join(site, "index.html")):
         sys.exit(f"serve.py: no built page in {args.site} (index.html is missing)")
     link = Link(args.kbit_per_s) if args.kbit_per_s > 0 else None
-    handler = functools.partial(SiteHandler, site=site, link=link)
+    handler = functools.partial(SiteHandler, site=site, link=link, caching=args.caching)
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), handler)
     except OSError as error:

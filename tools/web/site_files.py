@@ -5,10 +5,11 @@ usage: site_files.py SITE_DIR SERVICE_WORKER_TEMPLATE
 
 files.json: the page's version and the size of each of its files, which the
 page reads to show how much of them has arrived. sw.js: the service worker
-that keeps those files for playing offline, with that list and version
-written in. The version is a digest of the files' names and bytes, so it
-changes exactly when a file does, and the browser then installs the new
-worker and its files.
+that keeps those files for playing offline, with that list, the SHA-256 of
+each file and the version written in. The version is a digest of the files'
+names and bytes, so it changes exactly when a file does, and the browser
+then installs the new worker and its files; it keeps only files whose
+digest is the one written in.
 """
 
 import hashlib
@@ -28,18 +29,21 @@ def main():
                    if name not in MADE_HERE and os.path.isfile(os.path.join(site, name)))
     digest = hashlib.sha256()
     files = {}
+    digests = {}
     for name in names:
         with open(os.path.join(site, name), "rb") as f:
             content = f.read()
-        digest.update(name.encode() + b"\0" + hashlib.sha256(content).digest())
+        file_digest = hashlib.sha256(content)
+        digest.update(name.encode() + b"\0" + file_digest.digest())
         files[name] = len(content)
+        digests[name] = file_digest.hexdigest()
     listing = {"version": digest.hexdigest()[:16], "files": files}
 
     with open(template, encoding="utf-8") as f:
         worker = f.read()
     if PLACEHOLDER not in worker:
         sys.exit(f"site_files.py: {template} has no line '{PLACEHOLDER}' to fill in")
-    worker = worker.replace(PLACEHOLDER, "const SITE = " + json.dumps(listing, indent=2) + ";")
+    worker = worker.replace(PLACEHOLDER, "const SITE = " + json.dumps({**listing, "sha256": digests}, indent=2) + ";")
     with open(os.path.join(site, "files.json"), "w", encoding="utf-8") as f:
         json.dump(listing, f, indent=2)
         f.write("\n")
