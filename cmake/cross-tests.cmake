@@ -31,9 +31,11 @@ foreach(arch ${SPARKWIRE_CROSS_ARCHES})
   set_tests_properties(cross.${arch}.pads PROPERTIES FIXTURES_REQUIRED cross-${arch} TIMEOUT 600)
 endforeach()
 
-# The PortMaster package, made by its one command from this build and the
-# handheld builds: what it holds, and the port started on an emulated
-# handheld, where the quit hotkey's SIGTERM must save the records.
+# The PortMaster port, made by its one command from this build and the
+# handheld builds: what it holds and asks of the firmware, the rules of
+# PortMaster's repository of ports, the same bytes from a second clone built
+# elsewhere, and the port started on an emulated handheld, where the quit
+# hotkey's SIGTERM must save the records.
 set(portmaster_options)
 set(portmaster_fixtures)
 foreach(arch ${SPARKWIRE_CROSS_ARCHES})
@@ -43,14 +45,23 @@ foreach(arch ${SPARKWIRE_CROSS_ARCHES})
   endif()
 endforeach()
 if(portmaster_fixtures)
-  set(portmaster_zip ${CMAKE_BINARY_DIR}/portmaster/sparkwire.zip)
+  set(portmaster_out ${CMAKE_BINARY_DIR}/portmaster)
+  set(portmaster_zip ${portmaster_out}/sparkwire.zip)
   add_test(NAME cross.portmaster.package
     COMMAND ${CMAKE_SOURCE_DIR}/tools/cross/portmaster.sh ${portmaster_options} ${CMAKE_BINARY_DIR})
   set_tests_properties(cross.portmaster.package PROPERTIES
     FIXTURES_REQUIRED "${portmaster_fixtures}" FIXTURES_SETUP cross-portmaster TIMEOUT 600)
   add_test(NAME cross.portmaster.contents
     COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/portmaster_test.py ${portmaster_zip} ${RUN_DIR})
-  set_tests_properties(cross.portmaster.contents PROPERTIES FIXTURES_REQUIRED cross-portmaster)
+  add_test(NAME cross.portmaster.rules
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/portmaster_rules_test.py
+            ${portmaster_out}/ports/sparkwire ${portmaster_zip})
+  add_test(NAME cross.portmaster.reproducible
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/cross/reproducible_test.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(cross.portmaster.contents cross.portmaster.rules PROPERTIES
+    FIXTURES_REQUIRED cross-portmaster)
+  set_tests_properties(cross.portmaster.reproducible PROPERTIES
+    FIXTURES_REQUIRED cross-portmaster TIMEOUT 1500 COST 500)
   foreach(arch ${SPARKWIRE_CROSS_ARCHES})
     add_test(NAME cross.portmaster.launch.${arch}
       COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/cross/launch_test.py ${portmaster_zip}

@@ -12,6 +12,8 @@
 
 set(SPARKWIRE_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
     "Native build tree whose generated pictures and sounds the cross build uses")
+set(SPARKWIRE_SOURCES "${SPARKWIRE_NATIVE_BUILD}/cross/sources" CACHE PATH
+    "Debian's source packages of the libraries the cross build compiles (tools/sources/fetch.sh)")
 # Kept for tools/cross/portmaster.py, which packs this build.
 set(SPARKWIRE_DEVICE_ARCH ${SPARKWIRE_DEVICE_ARCH} CACHE INTERNAL "The architecture's name on a device")
 find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -24,6 +26,17 @@ set(RUN_DIR ${CMAKE_BINARY_DIR}/run)
 set(LIBS_DIR ${RUN_DIR}/libs.${SPARKWIRE_DEVICE_ARCH})
 set(FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 file(MAKE_DIRECTORY ${LIBS_DIR} ${RUN_DIR}/sounds)
+
+# What this build makes must not depend on where it is made: no path into
+# the build tree or the source tree in the programs and libraries it ships.
+# The libraries are found beside the program ($ORIGIN), as on a device, and
+# file names the compiler keeps are given fixed names (the last that
+# matches wins, so the folders inside others come last).
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=sparkwire
+                    -ffile-prefix-map=${SPARKWIRE_NATIVE_BUILD}=native
+                    -ffile-prefix-map=${SPARKWIRE_SOURCES}=sources
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=cross)
 
 include(cmake/cross-libraries.cmake)
 
@@ -50,10 +63,11 @@ add_library(sparkwire-core STATIC ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_i
             ${NATIVE_GENERATED}/embedded_icon.cpp)
 target_include_directories(sparkwire-core PUBLIC src)
 target_link_libraries(sparkwire-core PUBLIC sdl12 SDL_mixer SDL_ttf ${CMAKE_DL_LIBS})
-# The C++ and GCC runtime go inside the program: firmware's libstdc++ is of
-# any age. SDL_ttf's FreeType is found beside it when linking.
-target_link_options(sparkwire-core PUBLIC -static-libstdc++ -static-libgcc
-                    -Wl,-rpath-link,${LIBS_DIR})
+# The C++ and GCC runtime are the firmware's (libstdc++.so.6, libgcc_s.so.1):
+# the sysroot's GCC 10 runtime is linked against, and the suite checks that
+# the program asks no more of it than the oldest firmware's GCC 9 runtime
+# has. SDL_ttf's FreeType is found beside it when linking.
+target_link_options(sparkwire-core PUBLIC -Wl,-rpath-link,${LIBS_DIR})
 add_dependencies(sparkwire-core freetype)
 
 add_executable(sparkwire src/app/main.cpp)

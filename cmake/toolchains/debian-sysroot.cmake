@@ -1,7 +1,9 @@
 # What the handheld toolchains share: Debian's cross compiler for
 # SPARKWIRE_TARGET_TRIPLET, compiling and linking against the sysroot that
 # tools/cross/sysroot.sh prepares (SPARKWIRE_SYSROOT): Debian 11's glibc 2.31
-# and GCC 10 runtime, so that the game runs on firmware as old as that.
+# and GCC 10 runtime, old enough that what the game asks of them, the suite
+# checks, the oldest firmware PortMaster runs on has too (ArkOS: glibc 2.30,
+# GCC 9's runtime).
 #
 # Debian's cross compilers search their own copy of the newest glibc and GCC
 # runtime (/usr/TRIPLET, /usr/lib/gcc-cross) before any sysroot, and code

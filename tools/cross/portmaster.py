@@ -1,21 +1,29 @@
 #!/usr/bin/python3
-"""Lays out the PortMaster package of the game and zips it.
+"""Lays out the PortMaster port of the game and zips it.
 
 usage: portmaster.py --out DIR --screenshot BMP CROSS_BUILD...
 
-Each CROSS_BUILD is a handheld build tree (tools/cross/build.sh); the package
-holds the game and its libraries for each. In DIR it leaves the package's
-folder, sparkwire-portmaster/, and sparkwire.zip, and prints the zip's path:
+Each CROSS_BUILD is a handheld build tree (tools/cross/build.sh); the port
+holds the game and its libraries for each. In DIR it leaves the port in the
+form PortMaster's repository of ports takes, ports/sparkwire/, and
+sparkwire.zip made from it, and prints the zip's path.
 
-  Sparkwire.sh, port.json, README.md     the launch script and the port's description
+The port's folder (DIR/ports/sparkwire):
+
+  port.json, README.md, screenshot.png,  what PortMaster's client and the
+  gameinfo.xml                           frontend show of the port
+  Sparkwire.sh                           the launch script
   sparkwire/sparkwire.ARCH               the game for each architecture
   sparkwire/libs.ARCH/                   the libraries it brings beyond the firmware's
   sparkwire/font.ttf, sounds/            what the game reads from its folder
-  sparkwire/screenshot.png, gameinfo.xml the frontend's picture and entry
   sparkwire/licenses/                    the game's licence and those of what it brings
 
-The zip lists its entries in order with fixed times, so the same files give
-the same bytes.
+The zip is the port as PortMaster hands it to a device, and as a player
+unzips it into ports/: the launch script and the game's folder, nothing
+else. The port's description goes into the game's folder (README.md as
+sparkwire.md, the others by their names), where the client and the frontend
+look for it once the port is installed. Its entries are in order with fixed
+times, so the same files give the same bytes.
 """
 
 import argparse
@@ -74,10 +82,22 @@ def copy(source, target, mode=0o644):
     target.chmod(mode)
 
 
+PORT = 'sparkwire'
+SCRIPT = 'Sparkwire.sh'
+# Where each file at the top of the port's folder goes in the zip.
+DESCRIPTION_IN_ZIP = {
+    'port.json': PORT + '/port.json',
+    'README.md': PORT + '/' + PORT + '.md',
+    'screenshot.png': PORT + '/screenshot.png',
+    'gameinfo.xml': PORT + '/gameinfo.xml',
+    SCRIPT: SCRIPT,
+}
+
+
 def lay_out(folder, builds, screenshot):
     if folder.exists():
         shutil.rmtree(folder)
-    game = folder / 'sparkwire'
+    game = folder / PORT
     arches = []
     for build in builds:
         arch = cache_value(build, 'SPARKWIRE_DEVICE_ARCH')
@@ -91,40 +111,56 @@ def lay_out(folder, builds, screenshot):
                        [str(p) for p in sorted((game / ('libs.' + arch)).iterdir())], check=True)
     first_run = builds[0] / 'run'
     sysroot = pathlib.Path(cache_value(builds[0], 'SPARKWIRE_SYSROOT'))
+    sources = pathlib.Path(cache_value(builds[0], 'SPARKWIRE_SOURCES'))
     copy(first_run / 'font.ttf', game / 'font.ttf')
     for name in SOUNDS:
         copy(first_run / 'sounds' / (name + '.wav'), game / 'sounds' / (name + '.wav'))
     licences = {
         'LICENSE-sparkwire.txt': ROOT / 'LICENSE',
         'LICENSE-dejavu-fonts.txt': ROOT / 'assets' / 'font-licence.txt',
-        'LICENSE-sdl12-compat.txt': sysroot / 'usr/share/doc/libsdl1.2-compat/copyright',
+        'LICENSE-sdl12-compat.txt': sources / 'sdl12-compat/debian/copyright',
         'LICENSE-SDL_ttf.txt': sysroot / 'usr/share/doc/libsdl-ttf2.0-0/copyright',
-        'LICENSE-SDL_mixer.txt': sysroot / 'usr/src/sdl-mixer1.2/COPYING',
-        'LICENSE-freetype.txt': sysroot / 'usr/src/freetype/docs/FTL.TXT',
+        'LICENSE-SDL_mixer.txt': sources / 'sdl-mixer1.2/COPYING',
+        'LICENSE-freetype.txt': sources / 'freetype/docs/FTL.TXT',
     }
     for name, source in licences.items():
         copy(source, game / 'licenses' / name)
-    bmp_to_png(screenshot, game / 'screenshot.png', SCREENSHOT_SCALE)
-    copy(DIST / 'gameinfo.xml', game / 'gameinfo.xml')
 
-    copy(DIST / 'Sparkwire.sh', folder / 'Sparkwire.sh', 0o755)
+    bmp_to_png(screenshot, folder / 'screenshot.png', SCREENSHOT_SCALE)
+    copy(DIST / 'gameinfo.xml', folder / 'gameinfo.xml')
+    copy(DIST / SCRIPT, folder / SCRIPT, 0o755)
     copy(DIST / 'README.md', folder / 'README.md')
     port = json.loads((DIST / 'port.json').read_text())
     port['attr']['arch'] = arches
     (folder / 'port.json').write_text(json.dumps(port, indent=4) + '\n')
 
 
+def zip_entries(folder):
+    """(name in the zip, file) for every file of the port's folder."""
+    entries = []
+    for path in sorted(p for p in folder.rglob('*') if p.is_file()):
+        name = path.relative_to(folder).as_posix()
+        if '/' not in name:
+            if name not in DESCRIPTION_IN_ZIP:
+                sys.exit('portmaster: %s has no place in the zip' % path)
+            name = DESCRIPTION_IN_ZIP[name]
+        entries.append((name, path))
+    return sorted(entries)
+
+
 def zip_folder(folder, zip_path):
-    entries = sorted(p for p in folder.rglob('*'))
+    entries = zip_entries(folder)
+    folders = sorted({'/'.join(name.split('/')[:depth]) + '/'
+                      for name, _ in entries for depth in range(1, name.count('/') + 1)})
     with zipfile.ZipFile(zip_path, 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-        for path in entries:
-            name = path.relative_to(folder).as_posix() + ('/' if path.is_dir() else '')
+        for name in sorted(folders + [name for name, _ in entries]):
             info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
             info.create_system = 3  # Unix, so that the modes below count
-            if path.is_dir():
+            if name.endswith('/'):
                 info.external_attr = (0o40755 << 16) | 0x10
                 archive.writestr(info, b'')
             else:
+                path = dict(entries)[name]
                 info.external_attr = (0o100000 | (path.stat().st_mode & 0o777)) << 16
                 info.compress_type = zipfile.ZIP_DEFLATED
                 archive.writestr(info, path.read_bytes())
@@ -138,7 +174,8 @@ def main():
     parser.add_argument('builds', type=pathlib.Path, nargs='+', help='handheld build trees')
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
-    folder = args.out / 'sparkwire-portmaster'
+    shutil.rmtree(args.out / 'sparkwire-portmaster', ignore_errors=True)  # an older layout's
+    folder = args.out / 'ports' / PORT
     lay_out(folder, [b.resolve() for b in args.builds], args.screenshot)
     zip_path = args.out / 'sparkwire.zip'
     zip_folder(folder, zip_path)

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Prepares the folder a handheld build compiles, links and is tested against:
-# Debian 11's glibc 2.31 and GCC 10 runtime (the oldest glibc today's
-# handheld firmware runs), SDL 2 with everything it loads (the firmware's
-# part, for the tests under qemu), and the SDL 1.2 libraries and sources the
-# game ships with. Everything comes from Debian's archive through a scratch
-# apt configuration of its own: the machine's package manager and its
-# architectures are never touched.
+# Debian 11's glibc 2.31 and GCC 10 runtime, SDL 2 with its headers and
+# everything it loads (the firmware's part, for the tests under qemu), and
+# Debian 11's SDL_ttf, which the game ships with. Everything comes from
+# Debian's archive through a scratch apt configuration of its own: the
+# machine's package manager and its architectures are never touched. The
+# sources of the libraries the game's cross build compiles itself
+# (sdl12-compat, SDL_mixer, FreeType) are fetched beside it, at their pins,
+# by tools/sources/fetch.sh.
 #
 # Usage: tools/cross/sysroot.sh aarch64|armhf CROSS_FOLDER
-# Makes CROSS_FOLDER/sysroot-ARCH; its downloads are kept in
-# CROSS_FOLDER/apt-ARCH. Run again, it returns at once while the sysroot is
-# complete and this script unchanged.
+# Makes CROSS_FOLDER/sysroot-ARCH and CROSS_FOLDER/sources; the downloads are
+# kept in CROSS_FOLDER/apt-ARCH and CROSS_FOLDER/sources/downloads. Run
+# again, it returns at once while the sysroot is complete and this script
+# unchanged.
 set -euo pipefail
 arch=${1:?usage: sysroot.sh aarch64|armhf CROSS_FOLDER}
 cross=${2:?usage: sysroot.sh aarch64|armhf CROSS_FOLDER}
@@ -25,20 +28,24 @@ mirror=${SPARKWIRE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # SDL 2 with the libraries it links and the udev it finds pads with, as a
 # handheld's firmware provides them.
 with_dependencies=(libc6-dev libsdl2-2.0-0 libudev1)
-# Taken alone. GCC 10's runtime (the cross compiler's own is built for a
-# newer glibc) and Debian 11's SDL_ttf with its header.
-bullseye_alone=(libgcc-10-dev libstdc++-10-dev libsdl-ttf2.0-0 libsdl-ttf2.0-dev)
-# sdl12-compat is in Debian from 12 on; the game ships this build of it.
-bookworm_alone=(libsdl1.2-compat libsdl1.2-compat-dev)
-# Built by the game's cross build: SDL_mixer with WAV support alone, and
-# the FreeType that draws the game's text exactly as on the desktop.
-bookworm_sources=(sdl-mixer1.2 freetype)
+# Taken alone. GCC 10's runtime to link against and to run with (the cross
+# compiler's own is built for a newer glibc), SDL 2's headers, which
+# sdl12-compat is compiled against (with the X11 headers they include), and
+# Debian 11's SDL_ttf with its header.
+bullseye_alone=(libgcc-10-dev libstdc++-10-dev libstdc++6 libsdl2-dev libx11-dev x11proto-dev
+                libsdl-ttf2.0-0 libsdl-ttf2.0-dev)
+# Compiled by the game's cross build: sdl12-compat (SDL 1.2 over the
+# firmware's SDL 2), SDL_mixer with WAV support alone, and the FreeType that
+# draws the game's text exactly as on the desktop.
+sources=(sdl12-compat sdl-mixer1.2 freetype)
 
 mkdir -p "$cross"
 cross=$(realpath "$cross")
 sysroot=$cross/sysroot-$arch
 state=$cross/apt-$arch
 fingerprint=$(cat "$0" | sha256sum | cut -d' ' -f1)
+
+"$(dirname "$0")/../sources/fetch.sh" "$cross/sources" "${sources[@]}"
 
 exec 9>"$cross/.sysroot-$arch.lock"
 flock 9
@@ -52,8 +59,6 @@ touch "$state/status"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 cat >"$state/etc/sources.list" <<SOURCES
 deb [arch=$debian_arch signed-by=$keyring] $mirror bullseye main
-deb [arch=$debian_arch signed-by=$keyring] $mirror bookworm main
-deb-src [signed-by=$keyring] $mirror bookworm main
 SOURCES
 cat >"$state/apt.conf" <<CONFIG
 Dir::Etc "$state/etc";
@@ -83,7 +88,6 @@ mapfile -t resolved < <(apt-get -s -t bullseye --no-install-recommends install "
 [ ${#resolved[@]} -gt 0 ] || { echo "sysroot.sh: apt resolved nothing" >&2; exit 1; }
 wanted=("${resolved[@]}")
 for p in "${bullseye_alone[@]}"; do wanted+=("$p/bullseye"); done
-for p in "${bookworm_alone[@]}"; do wanted+=("$p/bookworm"); done
 
 # The files of exactly these packages (asked from an empty folder, since apt
 # leaves out what the current folder already holds); apt-get download then
@@ -102,15 +106,6 @@ done
 # Links that point at absolute paths would leave the sysroot: make them relative.
 find "$sysroot" -type l -lname '/*' | while read -r link; do
   ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$sysroot$(readlink "$link")")" "$link"
-done
-
-# The sources, with Debian's patches applied.
-(cd "$state/sources" && apt-get -q source --download-only "${bookworm_sources[@]/%//bookworm}" \
-   >"$state/source.log" 2>&1) || { cat "$state/source.log" >&2; exit 1; }
-mkdir -p "$sysroot/usr/src"
-for source in "${bookworm_sources[@]}"; do
-  dsc=$(ls -t "$state/sources/${source}"_*.dsc | head -1)
-  dpkg-source --no-check --no-copy -x "$dsc" "$sysroot/usr/src/$source" >/dev/null
 done
 
 echo "$fingerprint" >"$sysroot/.prepared"
