@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed game: `cmake --install` into a scratch prefix gives the Debian
-# games layout; the desktop entry, AppStream metadata and man page pass their
-# validators; the licence is named wherever a packager looks; the icons are
+# games layout, with a font link that leads to the system's font from any
+# prefix; the desktop entry, AppStream metadata, man page and changelog pass
+# their validators; the licence is named wherever a packager looks; the icons are
 # the right sizes and come out the same every time; and the launcher prepares
 # the player's folder, answers --help and --version, refuses anything else,
 # and chooses its defaults without overriding the player's own settings.
@@ -30,14 +31,39 @@ for f in games/sparkwire lib/games/sparkwire/sparkwire share/games/sparkwire/sou
          share/games/sparkwire/sounds/rotate.wav share/games/sparkwire/sounds/select.wav \
          share/games/sparkwire/sounds/win.wav share/applications/sparkwire.desktop \
          share/metainfo/org.sparkwire.sparkwire.metainfo.xml share/man/man6/sparkwire.6.gz \
-         share/doc/sparkwire/copyright; do
+         share/doc/sparkwire/copyright share/doc/sparkwire/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/games/sparkwire" ] && [ -x "$prefix/lib/games/sparkwire/sparkwire" ] ||
   fail "the launcher or the program is not executable"
+[ ! -e "$prefix/share/lintian" ] || fail "the package's lintian overrides are installed without the package"
+
+# --- the font: a link to the system's, relative only where the prefix holds
+# the system's font too, so that it leads to the font from any prefix ---
+system_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 font=$prefix/share/games/sparkwire/font.ttf
-[ -L "$font" ] && [ "$(readlink "$font")" = /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ] ||
+[ -L "$font" ] && [ "$(readlink "$font")" = "$system_font" ] && cmp -s "$font" "$system_font" ||
   fail "font.ttf is not a link to the system's DejaVu Sans Bold"
+# Into a staging folder (as a package is made) for other prefixes: the link
+# must lead to the font once the tree is in place.
+while IFS='|' read -r at expected; do
+  stage=$scratch/stage
+  rm -rf "$stage"
+  DESTDIR=$stage cmake --install "$build" --prefix "$at" >/dev/null || { fail "installing for $at failed"; continue; }
+  folder=${at%/}/share/games/sparkwire
+  target=$(readlink "$stage$folder/font.ttf") || { fail "$at: no font.ttf link"; continue; }
+  [ "$target" = "$expected" ] || fail "$at: font.ttf leads to $target, not $expected"
+  case $target in /*) ;; *) target=$folder/$target ;; esac
+  [ "$(realpath -ms -- "$target")" = "$system_font" ] || fail "$at: font.ttf does not lead to the font once installed"
+done <<CASES
+/usr|../../fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+/usr/|../../fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+/|../../../usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+/usr/local|$system_font
+/us|$system_font
+/opt/sparkwire|$system_font
+CASES
+rm -rf "$scratch/stage"
 
 # --- validators ---
 desktop-file-validate "$prefix/share/applications/sparkwire.desktop" || fail "desktop-file-validate"
@@ -46,6 +72,18 @@ appstreamcli validate --no-net "$prefix/share/metainfo/org.sparkwire.sparkwire.m
 man_errors=$(man --warnings -l "$prefix/share/man/man6/sparkwire.6.gz" 2>&1 >"$scratch/man.txt")
 [ -z "$man_errors" ] || fail "the man page renders with warnings: $man_errors"
 grep -q 'sparkwire - puzzle game' "$scratch/man.txt" || fail "the man page has no NAME line"
+# The changelog reads as Debian's tools read one; its newest entry is this
+# release, on the date the manual page and the AppStream metadata give.
+zcat "$prefix/share/doc/sparkwire/changelog.gz" >"$scratch/changelog" || fail "changelog.gz is not gzip"
+changelog() { dpkg-parsechangelog -l "$scratch/changelog" -S "$1"; }
+[ "$(changelog Source)" = sparkwire ] && [ "$(changelog Version)" = "$version" ] ||
+  fail "the changelog's newest entry is not sparkwire $version"
+[ -n "$(changelog Changes | grep '^ *\* ')" ] || fail "the changelog's newest entry lists no changes"
+release_date=$(date -u -d "$(changelog Date)" +%F)
+grep -qF "<release version=\"$version\" date=\"$release_date\"/>" "$prefix/share/metainfo/org.sparkwire.sparkwire.metainfo.xml" ||
+  fail "the AppStream metadata does not give the changelog's release, $version on $release_date"
+grep -qF ".TH SPARKWIRE 6 \"$release_date\"" <(zcat "$prefix/share/man/man6/sparkwire.6.gz") ||
+  fail "the man page does not give the changelog's date, $release_date"
 
 # --- the licence, named wherever it is looked for ---
 grep -q '^MIT License$' "$source/LICENSE" || fail "LICENSE is missing or not the MIT licence"

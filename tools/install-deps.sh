@@ -11,7 +11,7 @@ if [ "${1:-}" = "--armhf" ]; then armhf=1; shift; fi
 game_packages=(libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev fonts-dejavu-core
                cmake g++ pkg-config)
 test_packages=(googletest libgtest-dev libbenchmark-dev xvfb xdotool python3
-               dpkg-dev desktop-file-utils appstream man-db openbox wmctrl x11-utils
+               dpkg-dev lintian desktop-file-utils appstream man-db openbox wmctrl x11-utils
                g++-aarch64-linux-gnu qemu-user patchelf debian-archive-keyring libsdl2-dev)
 packages=("${game_packages[@]}" "${test_packages[@]}")
 if [ "${1:-}" = "--run-only" ]; then
