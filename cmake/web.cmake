@@ -23,8 +23,8 @@
 #                and .height, _SDL_ConvertSurface; the screen surface's .canvas
 #                and .ctx, replaced by a canvas of the shim's (every drawing
 #                call must go through them), and SDL_Flip doing nothing
-#   web/run-folder.js   FS (mkdir, mount, symlink, chdir, stat, chmod, syncfs),
-#                IDBFS, addRunDependency and removeRunDependency in preRun
+#   web/run-folder.js   FS (mkdir, symlink, chdir, readFile, writeFile),
+#                addRunDependency and removeRunDependency in preRun
 #   web/loading.js      Module.instantiateWasm and Module.getPreloadedPackage
 #                (documented hooks), the file packager's single data file
 #   tests/web/   SDL.audioContext and SDL.audios, SDL.events (the key queue),
@@ -99,7 +99,6 @@ set(WEB_LINK_OPTIONS
   # with stb_image, which it calls through these exports.
   "-sEXPORTED_FUNCTIONS=['_main','_stbi_load_from_memory','_stbi_image_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
-  -lidbfs.js
   "SHELL:--pre-js ${WEB_SOURCE}/run-folder.js"
   "SHELL:--pre-js ${WEB_SOURCE}/sound-files.js"
   --use-preload-plugins
@@ -113,7 +112,8 @@ set_property(TARGET sparkwire APPEND PROPERTY LINK_DEPENDS
   ${WEB_SOUNDS})
 
 # --- the page ---
-set(PAGE_FILES index.html page.js loading.js layout.js touch.js touch-buttons.json manifest.webmanifest)
+set(PAGE_FILES index.html page.js loading.js records-store.js layout.js touch.js touch-buttons.json
+    manifest.webmanifest)
 set(SITE_PAGE_FILES)
 foreach(file ${PAGE_FILES})
   set(from ${WEB_SOURCE}/${file})

@@ -101,6 +101,20 @@ var Module = {
 };
 sparkwireLoading.start(Module, showFailure);
 
+// A page may be closed, reloaded, left or dropped at any moment without a
+// word to the game (a phone drops a tab it has hidden): the records the
+// game holds are stored as soon as the page is hidden, and as it is left.
+function keepRecordsNow() {
+  var state = sparkwireState();
+  if (!state) return;
+  var bytes = new Uint8Array(60);
+  var file = new DataView(bytes.buffer);
+  [].concat.apply([], state.highScores).forEach(function(value, i) { file.setInt32(4 * i, value, true); });
+  Module.sparkwireFolder.keepNow(bytes);
+}
+document.addEventListener('visibilitychange', function() { if (document.hidden) keepRecordsNow(); });
+window.addEventListener('pagehide', keepRecordsNow);
+
 // A game nobody can see does not run down: while the page is hidden (a tab
 // behind another, a minimized window, a phone's screen turned off) the
 // game's clock stands still and the game sleeps, and it carries on exactly

@@ -1,16 +1,20 @@
-// The emscripten internals used here are listed at the head of cmake/web.cmake.
-//
 // The game's folder in the browser. As on the desktop the game reads
 // "font.ttf" and "sounds/" from its working folder, /game, and keeps its
 // records in "scores" there. The font and the sounds come with the page, in
 // /data, so every visit plays the ones of the page it loaded. "scores" is a
-// link into /sparkwire, the one folder the browser stores for the page's
-// address (in IndexedDB): only the game's own files are ever stored.
+// link to /sparkwire/scores, whose bytes the page keeps in the browser's
+// storage for the page's address (web/records-store.js): it puts them there
+// before the game starts and stores them again after each of the game's
+// saves.
 //
-// Every tab of the page has its own copy of /sparkwire in memory. The game
-// brings its copy up to date before it saves or shows its records, and
-// stores it after a save (src/platform/shared_folder_web.cpp calls the
-// steps below); one tab at a time saves.
+// Every tab of the page has its own copy of the file. A tab stores its
+// records merged with what is stored, record by record, in one step of the
+// browser's storage, so that no tab's save loses what another stored. The
+// game brings its copy up to date before it saves or shows its records
+// (src/platform/shared_folder_web.cpp calls the steps below). And since a
+// page may be closed, reloaded or dropped at any moment, the page also
+// stores the records the game holds whenever it is hidden or left
+// (keepNow, from web/page.js).
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var FOLDER = '/game';
@@ -18,87 +22,54 @@ Module['preRun'].push(function() {
   var SCORES = STORED + '/scores';
   var LINKS = { 'font.ttf': '/data/font.ttf', 'sounds': '/data/sounds', 'scores': SCORES };
 
+  var store = null;  // the browser's storage, once opened
+
+  function fileBytes() {
+    try {
+      return FS.readFile(SCORES);
+    } catch (missing) {
+      return null;
+    }
+  }
+
+  // The copy of the file brought up to date with what is stored: the better
+  // of each record.
+  function takeStored() {
+    if (!store) return Promise.resolve(false);
+    return store.read().then(function(stored) {
+      if (stored) FS.writeFile(SCORES, sparkwireRecordsStore.merge(fileBytes(), stored));
+      return true;
+    }, function() { return true; });
+  }
+
+  function keep(bytes) {
+    if (!store || !bytes) return Promise.resolve();
+    return store.keep(bytes).then(function() { folder.storage = 'kept'; },
+                                  function() { folder.storage = 'failed'; });
+  }
+
   var folder = Module['sparkwireFolder'] = {
-    // 'kept' while the browser stores the folder, 'none' where it offers no
-    // storage to the page, 'failed' once storing what changed failed.
+    // 'kept' while the browser stores the records, 'none' where it offers
+    // no storage to the page, 'failed' once storing them failed.
     storage: 'none',
-    releaseLock: null,
 
-    sync: function(fromStorage) {
-      return new Promise(function(resolve) {
-        FS.syncfs(fromStorage, function(error) { resolve(!error); });
-      });
-    },
-
-    // One tab at a time changes the stored folder, so that no tab stores a
-    // copy that misses what another stored meanwhile. Browsers without
-    // locks go ahead unlocked.
-    takeLock: function() {
-      if (!navigator.locks) return Promise.resolve();
-      return new Promise(function(locked) {
-        navigator.locks.request('sparkwire-folder', function() {
-          return new Promise(function(release) {
-            folder.releaseLock = release;
-            locked();
-          });
-        });
-      });
-    },
-
-    beginUpdate: function() {
-      if (folder.storage === 'none') return Promise.resolve();
-      return folder.takeLock().then(function() { return folder.sync(true); });
-    },
-
-    finishUpdate: function() {
-      if (folder.storage === 'none') return Promise.resolve();
-      return folder.sync(false).then(function(stored) {
-        folder.storage = stored ? 'kept' : 'failed';
-        var release = folder.releaseLock;
-        folder.releaseLock = null;
-        if (release) release();
-      });
-    },
-
-    refresh: function() {
-      if (folder.storage === 'none') return Promise.resolve(false);
-      return folder.sync(true);
-    },
+    beginUpdate: function() { return takeStored(); },
+    finishUpdate: function() { return keep(fileBytes()); },
+    refresh: function() { return takeStored(); },
+    // Stores these records (the scores file's bytes) at once, merged with
+    // what is stored: the step starts before this returns, so that a page
+    // being closed still finishes it.
+    keepNow: function(bytes) { return keep(bytes); },
   };
 
-  // An earlier version of the page created "scores" with no permission bits
-  // at all, which the game then could neither read nor replace: it holds the
-  // player's own records, so the player gets the rights to it back.
-  function repairScores() {
-    var mode;
-    try {
-      mode = FS.stat(SCORES).mode;
-    } catch (missing) {
-      return Promise.resolve();
-    }
-    if ((mode & 0x180) === 0x180) return Promise.resolve();  // owner may read and write
-    FS.chmod(SCORES, mode | 0x180);
-    return folder.sync(false);
-  }
-
-  function openStorage() {
-    FS.mkdir(STORED);
-    // Without IndexedDB (some private windows, some embedded browsers) the
-    // folder lives in memory only and lasts as long as the page.
-    if (typeof indexedDB === 'undefined' || !indexedDB) return Promise.resolve();
-    FS.mount(IDBFS, {}, STORED);
-    return folder.sync(true).then(function(opened) {
-      if (!opened) {
-        FS.unmount(STORED);  // storage refused: in memory, as without it
-        return;
-      }
-      folder.storage = 'kept';
-      return repairScores();
-    });
-  }
-
   addRunDependency('sparkwire-folder');
-  openStorage().then(function() {
+  sparkwireRecordsStore.open().then(function(opened) {
+    store = opened;
+    folder.storage = store ? 'kept' : 'none';
+    return store ? store.read() : null;
+  }).catch(function() { return null; }).then(function(stored) {
+    FS.mkdir(STORED);
+    if (stored) FS.writeFile(SCORES, stored);
     FS.mkdir(FOLDER);
     Object.keys(LINKS).forEach(function(name) {
       FS.symlink(LINKS[name], FOLDER + '/' + name);

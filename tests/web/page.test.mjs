@@ -235,6 +235,124 @@ async function waitForCaches(page, names) {
   }
 }
 
+// --- the records in the browser's storage ---
+
+// The records the page stores for its address (web/records-store.js), as
+// fifteen numbers, or null while it stores none.
+function storedRecords(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('sparkwire', 1);
+    opening.onupgradeneeded = () => opening.transaction.abort();  // none yet: leave it so
+    opening.onerror = () => resolve(null);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const got = db.transaction('files').objectStore('files').get('scores');
+      got.onerror = () => reject(got.error);
+      got.onsuccess = () => {
+        db.close();
+        const bytes = got.result;
+        if (!bytes) return resolve(null);
+        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const records = [];
+        for (let at = 0; at + 4 <= bytes.byteLength; at += 4) records.push(view.getInt32(at, true));
+        resolve(records);
+      };
+    };
+  }));
+}
+
+// The Classic records an earlier version of the page saved.
+const EARLIER_CLASSIC = [12, 7, 1, 1, 0];
+const NO_RECORDS = [0, 0, 0, 0, 0];
+
+// Entries for the scores file in the database where an earlier version of
+// the page kept its files (emscripten's IDBFS: a database named for the
+// folder, one entry per file with its time, mode and contents), as that
+// version left them or as something else may have: what each holds, and the
+// Classic records that can be read from it.
+const EARLIER_ENTRIES = [
+  ['a time that is a number', { timestamp: 'number' }, EARLIER_CLASSIC],
+  ['contents that are a number', { contents: 'number' }, NO_RECORDS],
+  ['contents that are null', { contents: 'null' }, NO_RECORDS],
+  ['contents that are an object', { contents: 'object' }, NO_RECORDS],
+  ['contents in an ArrayBuffer', { contents: 'arrayBuffer' }, EARLIER_CLASSIC],
+  ['no permission bits at all', { mode: 0 }, EARLIER_CLASSIC],
+  ['a mode that says link', { mode: 0o120777 }, EARLIER_CLASSIC],
+  ['a mode that says folder', { mode: 0o40777, contents: 'none' }, NO_RECORDS],
+];
+
+function plantEarlierEntry(page, entry) {
+  return page.evaluate((entry, classic) => new Promise((resolve, reject) => {
+    const bytes = new Uint8Array(new Int32Array(classic).buffer);
+    const made = { timestamp: entry.timestamp === 'number' ? Date.now() : new Date(), mode: entry.mode ?? 0o100644 };
+    const contents = { bytes, number: 42, null: null, object: { records: classic }, arrayBuffer: bytes.buffer,
+                       none: undefined }[entry.contents ?? 'bytes'];
+    if (contents !== undefined) made.contents = contents;
+    const opening = indexedDB.open('/sparkwire', 21);
+    opening.onupgradeneeded = () => {
+      if (!opening.result.objectStoreNames.contains('FILE_DATA')) {
+        opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+      }
+    };
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const db = opening.result;
+      const put = db.transaction('FILE_DATA', 'readwrite');
+      put.objectStore('FILE_DATA').put(made, '/sparkwire/scores');
+      put.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+      put.onerror = () => reject(put.error);
+    };
+  }), entry, EARLIER_CLASSIC);
+}
+
+// The ways a page's life ends without the game's own way out, each done to
+// `page` of `browser`: true where the browser itself has ended.
+const PAGE_ENDINGS = [
+  ['the tab is closed', async (page) => {
+    await page.close({ runBeforeUnload: true });
+    return false;
+  }],
+  ['the page is reloaded', async (page) => {
+    await page.reload();
+    return false;
+  }],
+  ['the player goes back to the page before', async (page) => {
+    await page.goBack();
+    return false;
+  }],
+  ['the player leaves to the title and reloads at once', async (page) => {
+    await press(page, 'Escape');
+    await waitForTitle(page);
+    await page.reload();
+    return false;
+  }],
+  ['the browser is closed', async (page, browser) => {
+    await browser.close();
+    return true;
+  }],
+  // As a phone drops a tab it has hidden: the browser killed outright.
+  ['the page is hidden behind another tab, then the browser is killed', async (page, browser) => {
+    const other = await newTab(browser);
+    await other.bringToFront();
+    await waitForPageClock(page, () => document.hidden, 'the page hidden');
+    // Dropped later, as a phone drops it: once the page has stored what it
+    // held as it was hidden.
+    const { highScores } = await gameState(page);
+    const held = [].concat(...highScores);
+    for (const deadline = performance.now() + STATE_TIMEOUT_MS; ;) {
+      if (JSON.stringify(await storedRecords(page)) === JSON.stringify(held)) break;
+      assert.ok(performance.now() < deadline, 'the hidden page stored the records it held');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    browser.process().kill('SIGKILL');
+    await new Promise((resolve) => browser.process().once('exit', resolve));
+    return true;
+  }],
+];
+
 // --- a page out of sight ---
 
 // In the page before it loads: when it was hidden and shown again on its
@@ -311,7 +429,7 @@ describe('the page', { concurrency: true }, () => {
           assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file');
           await page.reload();
           await waitForTitle(page);
-          assert.deepEqual(await scoresFile(page), file, 'the records after a reload');
+          assert.deepEqual((await scoresFile(page)).records, file.records, 'the records after a reload');
           assert.deepEqual((await gameState(page)).highScores[CLASSIC], records, 'and the game read them');
           played = { file, records };
           assert.deepEqual(page.errors, []);
@@ -320,7 +438,7 @@ describe('the page', { concurrency: true }, () => {
         await withBrowser(kind, async (browser) => {
           const page = await openPage(browser, server.url);
           await waitForTitle(page);
-          assert.deepEqual(await scoresFile(page), played.file, 'the records in the restarted browser');
+          assert.deepEqual((await scoresFile(page)).records, played.file.records, 'the records in the restarted browser');
           await startGame(page);
           await expectScoreBoard(page, CLASSIC, played.records, 'the restarted browser\'s score board');
           assert.deepEqual(page.errors, []);
@@ -382,40 +500,69 @@ describe('the page', { concurrency: true }, () => {
         })(shared[kind]);
       });
 
-      test('a record file an earlier version left unreadable is the player\'s again, saved as the game ends', async () => {
-        await withContext(shared[kind], async (context) => {
-          const page = await openPage(context, server.url);
-          await waitForTitle(page);
-          // What an earlier version left: the player's Classic records in a
-          // short file with no permission bits, stored.
-          const classic = [12, 7, 1, 1, 0];
-          await page.evaluate((records) => new Promise((resolve, reject) => {
-            FS.writeFile('/sparkwire/scores', new Uint8Array(new Int32Array(records).buffer));
-            FS.chmod('/sparkwire/scores', 0);
-            FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
-          }), classic);
-          await page.reload();
-          await waitForTitle(page);
-          // Leaving from the menu saves: into the file, which the game could
-          // only do once it could read it.
-          await leaveTheGame(page);
-          const file = await scoresFile(page);
-          assert.equal(file.mode & 0o600, 0o600, 'the player may read and write the file again');
-          assert.equal(file.size, 60, 'the game saved all fifteen records into it');
-          assert.deepEqual(modeRecords(file, CLASSIC), classic, 'and kept the old ones');
-
-          // The ended view, and the way back into the game: a new start of
-          // the page, which finds the saved file in the browser's storage.
-          assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
-          assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
-          assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
-          assert.equal(await page.evaluate(() => getComputedStyle(canvas).visibility), 'hidden');
-          await Promise.all([page.waitForNavigation(), page.click('#again')]);
-          await waitForTitle(page);
-          assert.deepEqual(await scoresFile(page), file, 'the saved file, as the browser stored it');
-          assert.deepEqual(page.errors, []);
+      // A game ends however the page's life ends: the records the player
+      // set are there at the next visit. Each ending, of a page that has
+      // just set a Classic record; the next visit is a new page of the same
+      // context, or of the same profile where the browser itself ends.
+      for (const [ending, end] of PAGE_ENDINGS) {
+        test(`a record set in a game is there at the next visit when ${ending}`, async () => {
+          const profile = tempDir('sparkwire-profile-');
+          const browser = await openBrowser(kind, profile);
+          let next = browser;
+          try {
+            const page = await openPage(browser, server.url);
+            await waitForTitle(page);
+            await startGame(page);
+            await playUntilScored(page);
+            const { highScores } = await waitForBoardAtRest(page);
+            assert.ok(highScores[CLASSIC][0] > 0, `a Classic record was set: ${highScores[CLASSIC]}`);
+            if (await end(page, browser)) next = await openBrowser(kind, profile);
+            const visit = await openPage(next, server.url, { newWindow: next === browser });
+            const title = await waitForTitle(visit);
+            assert.deepEqual(title.highScores[CLASSIC], highScores[CLASSIC], 'the records the game held');
+            assert.deepEqual(visit.errors, []);
+          } finally {
+            await next.close().catch(() => {});
+            if (next !== browser) await browser.close().catch(() => {});
+          }
         });
-      });
+      }
+
+      // What an earlier version of the page, or something else, may have
+      // left where that version kept the records: each entry is repaired or
+      // replaced, and the records that can be read are the player's.
+      for (const [what, entry, classic] of EARLIER_ENTRIES) {
+        test(`an earlier version's record file with ${what}: the records that can be read are kept, and saving works`, async () => {
+          await withContext(shared[kind], async (context) => {
+            const page = await openPage(context, server.url);
+            await waitForTitle(page);
+            await plantEarlierEntry(page, entry);
+            await page.reload();
+            const title = await waitForTitle(page);
+            assert.equal(await page.$eval('#storage-note', (e) => e.hidden), true, 'the page keeps records');
+            assert.deepEqual(title.highScores[CLASSIC], classic, 'the records the entry held');
+
+            // Leaving from the menu saves, into the browser's storage.
+            await leaveTheGame(page);
+            assert.deepEqual(modeRecords({ records: await storedRecords(page) }, CLASSIC), classic,
+                             'the game saved the records into the browser\'s storage');
+            assert.match(await page.$eval('#ended', (e) => e.textContent), /Sparkwire has ended/);
+            assert.match(await page.$eval('#ended-note', (e) => e.textContent), /kept in this browser/);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+            assert.equal(await page.evaluate(() => getComputedStyle(canvas).visibility), 'hidden');
+
+            // The way back into the game: a new start of the page, which
+            // finds the saved records in the browser's storage.
+            await Promise.all([page.waitForNavigation(), page.click('#again')]);
+            const again = await waitForTitle(page);
+            assert.deepEqual(again.highScores[CLASSIC], classic, 'the records as the browser stored them');
+            const file = await scoresFile(page);
+            assert.equal(file.size, 60);
+            assert.equal(file.mode & 0o600, 0o600, 'a file the game may read and write');
+            assert.deepEqual(page.errors, []);
+          });
+        });
+      }
 
       for (const [storage, hide] of [
         ['no IndexedDB', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }],
