@@ -195,7 +195,7 @@ int runGame() {
         return 1;  // no display: a failure, not a normal end
     }
     SDL_WM_SetCaption("Sparkwire", "Sparkwire");  // the window's title on a desktop
-    letWindowResize();
+    letWindowResize(SCREEN_WIDTH, SCREEN_HEIGHT);
     openPads();
     SDL_ShowCursor(SDL_DISABLE);
     // Started on top of what runs: a second SDL_Init would, in a web page,
