@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -124,6 +125,41 @@ TEST(ReplayTool, AStandardPadsControlsByNamePlayAsTheirKeysDo) {
     EXPECT_EQ(pad.states[1].value("musicOn"), 0);
     EXPECT_LT(pad.states[1].value("volume"), 128);
     EXPECT_EQ(readFile(pad.file("script.txt.stdout")), readFile(keys.file("script.txt.stdout")));
+}
+
+// The cursor's gate opens every 96 ms whether or not a button is down. A
+// quick tap of the pad's d-pad, 60 ms, started at every millisecond of that
+// period, moves the cursor exactly once: the press counts until the gate has
+// looked at it. The same tap of a key, read as a level as on the console,
+// is missed when it falls between two openings.
+TEST(ReplayTool, AQuickPadTapAtAnyPhaseOfTheGateMovesTheCursorOnce) {
+    constexpr Uint32 TAP_MS = 60;
+    constexpr int GATE_MS = 96;
+    int padMoves = 0;
+    int keyMoves = 0;
+    for (int phase = 0; phase < GATE_MS; ++phase) {
+        const Uint32 padAt = 1000 + Uint32(phase);
+        const Uint32 keyAt = padAt + 1000;
+        const std::string script =
+            "300 down SPACE\n400 up SPACE\n" +  // a Classic game
+            std::to_string(padAt) + " down PAD_RIGHT\n" + std::to_string(padAt + TAP_MS) +
+            " up PAD_RIGHT\n" + std::to_string(padAt + 400) + " state\n" +
+            std::to_string(keyAt) + " down RIGHT\n" + std::to_string(keyAt + TAP_MS) +
+            " up RIGHT\n" + std::to_string(keyAt + 400) + " end\n";
+        ReplayRun run = runReplay(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.states.size(), 2u);
+        const int padColumn = run.states[0].value("cursorColumn");
+        const int keyColumn = run.states[1].value("cursorColumn");
+        EXPECT_EQ(padColumn, 1) << "the pad's tap at phase " << phase;
+        EXPECT_TRUE(keyColumn == padColumn || keyColumn == padColumn + 1)
+            << "the key's tap at phase " << phase << " moved the cursor more than once";
+        padMoves += padColumn == 1;
+        keyMoves += keyColumn == padColumn + 1;
+    }
+    std::printf("a %u ms tap moved the cursor once at %d of %d phases with the pad, %d with a key\n",
+                unsigned(TAP_MS), padMoves, GATE_MS, keyMoves);
+    EXPECT_LT(keyMoves, GATE_MS) << "keys are read as levels";
 }
 
 TEST(StartUp, RecordsAreReadBeforeAnythingElse) {

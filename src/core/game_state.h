@@ -46,8 +46,10 @@ struct GameState {
     int32_t padAxisZones[PAD_SLOTS][PAD_AXIS_SLOTS] = {};
     // 1 where one of the game's loops has looked at the button (buttonHeld)
     // since the input was last read: a tap on the web page's touch buttons
-    // is held until a loop has looked at it.
+    // or on a standard pad is held until a loop has looked at it.
     int32_t buttonsRead[BUTTON_TABLE_SIZE] = {};
+    // Each button's press by a standard pad, until a loop has looked at it.
+    PadPress padPresses[BUTTON_TABLE_SIZE] = {};
 
     int32_t score = 0;
     int32_t level = 0;

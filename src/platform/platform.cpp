@@ -202,6 +202,8 @@ struct VirtualPlatform {
 
 VirtualPlatform virt;
 
+Uint32 lastTicks = 0;  // what platformTicks last returned
+
 volatile std::sig_atomic_t quitRequested = 0;
 QuitHandler quitHandler = nullptr;
 
@@ -216,6 +218,7 @@ void answerQuitRequest() {
 
 void resetVirtual(uint32_t stepMicroseconds) {
     virt.nowMicroseconds = 0;
+    lastTicks = 0;
     virt.stepMicroseconds = stepMicroseconds;
     virt.events.clear();
     virt.frames = 0;
@@ -267,12 +270,15 @@ int realPollEvent(SDL_Event* event) {
 
 Uint32 platformTicks() {
     answerQuitRequest();
-    if (!virt.active) return realTicks();
+    if (!virt.active) return lastTicks = realTicks();
     Uint32 now = Uint32(virt.nowMicroseconds / 1000);
     virt.nowMicroseconds += virt.stepMicroseconds;
+    lastTicks = now;
     if (virt.watcher != nullptr) virt.watcher(now);
     return now;
 }
+
+Uint32 platformLastTicks() { return lastTicks; }
 
 int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();

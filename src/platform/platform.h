@@ -19,6 +19,11 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
+// What platformTicks last returned, without reading the clock again (a read
+// of the virtual clock moves it on): for the input layer's bookkeeping,
+// which must not change a run's timing.
+Uint32 platformLastTicks();
+
 // The caller will look at nothing before the clock reads tick: on a real
 // display the program may sleep until just before then. The virtual binding
 // ignores it, so that a run's clock reads, and so its timing, stay the same.
