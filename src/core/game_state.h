@@ -88,6 +88,9 @@ struct GameState {
 
     // Best-ever records, [mode][record].
     int32_t highScores[MODE_COUNT][RECORD_COUNT] = {};
+    // The records as this run last read them from the scores file or wrote
+    // them there: a record above its entry here is not on disk yet.
+    int32_t recordsOnDisk[MODE_COUNT][RECORD_COUNT] = {};
 };
 
 extern GameState game;

@@ -206,6 +206,7 @@ Uint32 lastTicks = 0;  // what platformTicks last returned
 
 volatile std::sig_atomic_t quitRequested = 0;
 QuitHandler quitHandler = nullptr;
+CloseHandler closeHandler = nullptr;
 
 void noteQuitRequest(int) { quitRequested = 1; }
 
@@ -266,6 +267,19 @@ int realPollEvent(SDL_Event* event) {
     return got;
 }
 
+int virtualPollEvent(SDL_Event* event) {
+    if (virt.pollWatcher != nullptr) virt.pollWatcher();
+    if (event != nullptr && nextTouchEvent(virtualNow(), event)) return 1;
+    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) {
+        if (virt.realEvents) return realPollEvent(event);
+        touchQueueDrained();
+        return 0;
+    }
+    if (event != nullptr) *event = virt.events.front().event;
+    virt.events.pop_front();
+    return 1;
+}
+
 }  // namespace
 
 Uint32 platformTicks() {
@@ -282,17 +296,10 @@ Uint32 platformLastTicks() { return lastTicks; }
 
 int platformPollEvent(SDL_Event* event) {
     answerQuitRequest();
-    if (!virt.active) return restingPollEvent(event);
-    if (virt.pollWatcher != nullptr) virt.pollWatcher();
-    if (event != nullptr && nextTouchEvent(virtualNow(), event)) return 1;
-    if (virt.events.empty() || virt.events.front().atMs > virtualNow()) {
-        if (virt.realEvents) return realPollEvent(event);
-        touchQueueDrained();
-        return 0;
-    }
-    if (event != nullptr) *event = virt.events.front().event;
-    virt.events.pop_front();
-    return 1;
+    const int got = virt.active ? virtualPollEvent(event) : restingPollEvent(event);
+    if (got != 0 && event != nullptr && event->type == SDL_QUIT && closeHandler != nullptr)
+        closeHandler();
+    return got;
 }
 
 void platformFlip(SDL_Surface* screen) {
@@ -362,6 +369,8 @@ void catchQuitSignals(QuitHandler onQuit) {
         sigaction(number, &action, nullptr);
     }
 }
+
+void watchCloseRequests(CloseHandler onClose) { closeHandler = onClose; }
 
 void useVirtualPlatform(uint32_t stepMicroseconds) {
     resetVirtual(stepMicroseconds);

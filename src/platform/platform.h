@@ -52,6 +52,13 @@ bool displayDrawsNowhere();
 using QuitHandler = void (*)();
 void catchQuitSignals(QuitHandler onQuit);
 
+// The window was asked to close: its close button, a desktop logging out
+// (which may end the program next), a display server that went away and
+// says so this way. The game plays on, as on the console, but the seam calls
+// onClose as it hands the request out.
+using CloseHandler = void (*)();
+void watchCloseRequests(CloseHandler onClose);
+
 // --- the virtual binding -------------------------------------------------
 
 // Switches to the virtual binding with the clock at 0, no scripted events and
