@@ -362,6 +362,28 @@ TEST_F(HighScoresTest, SavingKeepsTheBetterRecordOfFileAndRun) {
     EXPECT_EQ(bytes.substr(16, 4), recordBytes({0}));
 }
 
+// A record is unsaved from the moment it rises above what the run last read
+// or wrote until a save has put it on disk; a save that could not write
+// (the player's read-only file) leaves it unsaved, and a record lower than
+// the file's never counts.
+TEST_F(HighScoresTest, ARecordIsUnsavedUntilASaveHasWrittenIt) {
+    writeFile(SCORES_PATH, recordBytes({50, 4}));
+    loadHighScores();
+    EXPECT_FALSE(recordsUnsaved()) << "just read";
+    game.highScores[0][1] = 3;
+    EXPECT_FALSE(recordsUnsaved()) << "lower than the file's";
+    game.gameMode = MODE_GAMBIT;
+    raiseRecord(REC_BEST_SCORE, 7);
+    EXPECT_TRUE(recordsUnsaved()) << "raised";
+    saveHighScores();
+    EXPECT_FALSE(recordsUnsaved()) << "saved";
+
+    chmod(SCORES_PATH, 0444);
+    raiseRecord(REC_BEST_SCORE, 8);
+    saveHighScores();
+    EXPECT_TRUE(recordsUnsaved()) << "the file was left alone";
+}
+
 // A run takes in what another copy saved meanwhile, record by record, the
 // better one winning; a record the file does not hold whole, or no file at
 // all, leaves the run's as it is.

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/game_state.h"
 #include "input/input.h"
@@ -20,6 +21,13 @@ namespace {
 constexpr int NONE = -1;
 constexpr int PAD = 3;  // a pad of the layout under test
 
+// A loop that looks at every button after each reading of the input, so
+// that a pad's press never waits to be looked at (as tested further down).
+void readAndLook() {
+    pollInput();
+    for (int b = 0; b < BUTTON_COUNT; ++b) buttonHeld(Button(b));
+}
+
 class Pads : public ::testing::Test {
 protected:
     void SetUp() override { resetGame(); }
@@ -28,19 +36,19 @@ protected:
 
     void button(int number, bool down, int which = PAD) {
         schedulePadButton(virtualNow(), which, number, down);
-        pollInput();
+        readAndLook();
     }
     void axis(int number, int value, int which = PAD) {
         schedulePadAxis(virtualNow(), which, number, value);
-        pollInput();
+        readAndLook();
     }
     void padsCameOrWent() {
         schedulePadConnectionsChanged(virtualNow());
-        pollInput();
+        readAndLook();
     }
     void key(SDLKey symbol, bool down) {
         scheduleKey(virtualNow(), symbol, down);
-        pollInput();
+        readAndLook();
     }
 };
 
@@ -220,6 +228,104 @@ TEST_F(Pads, ThePadsComingOrGoingLetGoOfWhatPadsHeldAndNothingElse) {
     EXPECT_EQ(game.buttons[BTN_LEFT], 1);
 }
 
+// A standard pad's press counts until a loop has looked at its button; keys
+// and the console's own buttons stay levels. Each case is a timeline of what
+// happens to one button (the pad's A, the console's X and Space press the
+// clockwise one), and whether the button is held after each step. Every step
+// ends with a reading of the input.
+enum class Step {
+    PadDown,      // the pad's A
+    PadUp,
+    PadTap,       // down and up before the next reading
+    StickTap,     // the stick pushed left and let back before the next reading
+    ConsoleTap,   // the console's X, down and up before the next reading
+    KeyDown,      // Space
+    KeyUp,
+    Read,         // `count` readings of the input, no loop looking
+    Look,         // a loop looks at the button
+    PadsChanged,  // pads came or went
+    Wait,         // the clock moves on `count` ms
+};
+
+struct TimelineStep {
+    Step step;
+    int level;
+    int count = 1;
+};
+
+struct LatchCase {
+    const char* what;
+    Button button;
+    std::vector<TimelineStep> steps;
+};
+
+const LatchCase LATCH_CASES[] = {
+    {"a tap no loop looked at is held until one looks", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::Read, 1, 2}, {Step::Look, 0}, {Step::Read, 0}}},
+    {"a press looked at ends when the pad lets go", BTN_ROTATE_CW,
+     {{Step::PadDown, 1}, {Step::Look, 1}, {Step::PadUp, 0}}},
+    {"a press held on is held, looked at or not", BTN_ROTATE_CW,
+     {{Step::PadDown, 1}, {Step::Read, 1}, {Step::Look, 1}, {Step::Look, 1}, {Step::PadUp, 0}}},
+    {"a second tap before anyone looked is the same press", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::PadTap, 1}, {Step::Look, 0}}},
+    {"the stick's tap likewise", BTN_LEFT, {{Step::StickTap, 1}, {Step::Read, 1}, {Step::Look, 0}}},
+    {"the console's own button is a level: its tap is never seen", BTN_ROTATE_CW,
+     {{Step::ConsoleTap, 0}}},
+    {"a key over a waiting tap has the last word", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::KeyDown, 1}, {Step::KeyUp, 0}}},
+    {"pads coming or going let go of a waiting tap", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::PadsChanged, 0}}},
+    // A tap no loop looks at goes once the input has been read 30 times and
+    // 500 ms have passed since the press, whichever comes last.
+    {"a tap nobody looks at: 500 ms, then 30 readings", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::Wait, 1, 499}, {Step::Wait, 1, 1}, {Step::Read, 1, 27},
+      {Step::Read, 0}}},
+    {"a tap nobody looks at: 30 readings, then 500 ms", BTN_ROTATE_CW,
+     {{Step::PadTap, 1}, {Step::Read, 1, 30}, {Step::Wait, 1, 499}, {Step::Wait, 0, 1}}},
+    {"a press held past that stays held", BTN_ROTATE_CW,
+     {{Step::PadDown, 1}, {Step::Wait, 1, 500}, {Step::Read, 1, 40}, {Step::PadUp, 1},
+      {Step::Read, 0}}},
+};
+
+TEST_F(Pads, AStandardPadsPressCountsUntilALoopHasLookedAtIt) {
+    for (const LatchCase& c : LATCH_CASES) {
+        resetGame();
+        use(PAD_LAYOUT_SDL2_CONTROLLER);
+        const auto now = [] { return virtualNow(); };
+        int number = 0;
+        for (const TimelineStep& step : c.steps) {
+            int readings = 1;
+            switch (step.step) {
+                case Step::PadDown: schedulePadButton(now(), PAD, 0, true); break;
+                case Step::PadUp: schedulePadButton(now(), PAD, 0, false); break;
+                case Step::PadTap:
+                    schedulePadButton(now(), PAD, 0, true);
+                    schedulePadButton(now(), PAD, 0, false);
+                    break;
+                case Step::StickTap:
+                    schedulePadAxis(now(), PAD, 0, -32768);
+                    schedulePadAxis(now(), PAD, 0, 0);
+                    break;
+                case Step::ConsoleTap:
+                    scheduleJoyButton(now(), 14, true);
+                    scheduleJoyButton(now(), 14, false);
+                    break;
+                case Step::KeyDown: scheduleKey(now(), SDLK_SPACE, true); break;
+                case Step::KeyUp: scheduleKey(now(), SDLK_SPACE, false); break;
+                case Step::Read: readings = step.count; break;
+                case Step::Look: buttonHeld(c.button); break;
+                case Step::PadsChanged: schedulePadConnectionsChanged(now()); break;
+                case Step::Wait: setVirtualTime(now() + Uint32(step.count)); break;
+            }
+            // The loops read the clock as they go: the time the input sees.
+            setVirtualTime(platformTicks());
+            for (int i = 0; i < readings; ++i) pollInput();
+            EXPECT_EQ(game.buttons[c.button], step.level) << c.what << ", step " << number;
+            ++number;
+        }
+    }
+}
+
 TEST_F(Pads, EveryControlOfEachLayoutIsMadeAsARealPadMakesIt) {
     // What the replay tool presses by name reaches the same button whichever
     // layout the pad has.
@@ -229,12 +335,12 @@ TEST_F(Pads, EveryControlOfEachLayoutIsMadeAsARealPadMakesIt) {
             const PadControl control = PadControl(c);
             ASSERT_TRUE(schedulePadControl(virtualNow(), PAD, control, true))
                 << padControlName(control);
-            pollInput();
+            readAndLook();
             const int expected =
                 padControlButton(control) == BUTTON_COUNT ? NONE : padControlButton(control);
             EXPECT_EQ(held(), only(expected)) << layout << " " << padControlName(control);
             schedulePadControl(virtualNow(), PAD, control, false);
-            pollInput();
+            readAndLook();
             EXPECT_EQ(held(), only(NONE)) << layout << " " << padControlName(control);
         }
     }

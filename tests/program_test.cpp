@@ -122,12 +122,20 @@ TEST(Program, WithNoDisplayItSaysSoAndFails) {
     EXPECT_FALSE(fs::exists(folder.path() + "/scores"));
 }
 
-// The same request arriving in the middle of a game, just after its first
-// circuit set the Classic records: those records reach the disk. The game
-// runs on the virtual clock in a fresh process of its own, which runs this
-// test again up to the game and finds the folder by its name.
-TEST(ProgramDeathTest, ARequestToEndMidGameKeepsTheRecordJustSet) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// However the world ends a game in the middle, just after its first circuit
+// set the Classic records, those records reach the disk: a request to end
+// from outside (SIGTERM), a library that calls exit() from inside a frame
+// (Xlib does when the display goes away; the exit then ends by its status,
+// not by a crash, while the music plays), and the window asked to close (as
+// a desktop logging out asks before it ends the program; the game plays on).
+// The game runs on the virtual clock in a fresh process of its own, which
+// runs the test again up to the game and finds the folder by its name.
+bool recordOnDisk() { return readFile("scores").substr(0, 4) == recordBytes({25}); }
+
+using WorldEnd = void (*)();  // in the game's process, at 3000 ms on its clock
+WorldEnd worldEnd = nullptr;
+
+void expectTheRecordKeptWhen(WorldEnd end, int status) {
     std::unique_ptr<ScopedWorkDir> folder;
     if (const char* shared = std::getenv("SPARKWIRE_TEST_FOLDER")) {
         fs::current_path(shared);
@@ -135,9 +143,12 @@ TEST(ProgramDeathTest, ARequestToEndMidGameKeepsTheRecordJustSet) {
         folder = std::make_unique<ScopedWorkDir>(true);
         setenv("SPARKWIRE_TEST_FOLDER", folder->path().c_str(), 1);
     }
+    worldEnd = end;
     EXPECT_EXIT(
         {
+            // As the game's main starts.
             catchQuitSignals(leaveOnRequest);
+            keepRecordsOnEveryEnd();
             useVirtualPlatform();
             // Classic started at this moment deals a board that closes a
             // circuit at once.
@@ -146,18 +157,44 @@ TEST(ProgramDeathTest, ARequestToEndMidGameKeepsTheRecordJustSet) {
             setClockWatcher([](Uint32 now) {
                 if (now != 3000) return;
                 if (game.highScores[MODE_CLASSIC][REC_BEST_SCORE] == 0) std::_Exit(4);
-                raise(SIGTERM);
+                if (recordOnDisk()) std::_Exit(6);  // saved already: nothing to show
+                worldEnd();
             });
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             runGame();
-            std::exit(3);  // only reached if the game ended some other way
+            std::_Exit(3);  // only reached if the game ended some other way
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(status), "");
     unsetenv("SPARKWIRE_TEST_FOLDER");
     std::string saved = readFile("scores");
     ASSERT_EQ(saved.size(), 60u);
     EXPECT_EQ(saved.substr(0, 4), recordBytes({25}));
+}
+
+TEST(ProgramDeathTest, ARequestToEndMidGameKeepsTheRecordJustSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    expectTheRecordKeptWhen([] { raise(SIGTERM); }, 0);
+}
+
+TEST(ProgramDeathTest, ALibrarysExitMidGameKeepsTheRecordJustSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    expectTheRecordKeptWhen([] { std::exit(1); }, 1);
+}
+
+TEST(ProgramDeathTest, AWindowAskedToCloseMidGameSavesTheRecordAndPlaysOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    expectTheRecordKeptWhen(
+        [] {
+            SDL_Event close = {};
+            close.type = SDL_QUIT;
+            scheduleEvent(3000, close);
+            setClockWatcher([](Uint32 now) {
+                // Half a second later: still in the game, the record on disk.
+                if (now == 3500) std::_Exit(recordOnDisk() && game.level == 1 ? 0 : 5);
+            });
+        },
+        0);
 }
 
 // A game that set a record saves at its end, before the title menu comes

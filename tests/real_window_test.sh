@@ -11,15 +11,7 @@ run=$(realpath "$2")
 . "$(dirname "$0")/lib/xsession.sh"
 require_x_tools
 
-ln -s "$run/font.ttf" "$scratch/font.ttf"
-ln -s "$run/sounds" "$scratch/sounds"
-
-start_display 640x480
-before=$(visible_windows)
-(cd "$scratch" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$game") &
-game_pid=$!
-wait_new_window "$before"
-[ "$WIDTH" = 320 ] && [ "$HEIGHT" = 240 ] || fail "window is ${WIDTH}x${HEIGHT}, not 320x240"
+start_game "$game" "$run"
 
 wait_title_menu
 title_cell=$(cell 2 4)

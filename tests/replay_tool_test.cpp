@@ -1,15 +1,21 @@
 // The replay tool itself and the program's start-up as it sees them: state
 // lines, shots, exactness from run to run, and scripts it must refuse.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "replay_support.h"
+#include "script.h"
 
 namespace {
 
@@ -121,6 +127,41 @@ TEST(ReplayTool, AStandardPadsControlsByNamePlayAsTheirKeysDo) {
     EXPECT_EQ(readFile(pad.file("script.txt.stdout")), readFile(keys.file("script.txt.stdout")));
 }
 
+// The cursor's gate opens every 96 ms whether or not a button is down. A
+// quick tap of the pad's d-pad, 60 ms, started at every millisecond of that
+// period, moves the cursor exactly once: the press counts until the gate has
+// looked at it. The same tap of a key, read as a level as on the console,
+// is missed when it falls between two openings.
+TEST(ReplayTool, AQuickPadTapAtAnyPhaseOfTheGateMovesTheCursorOnce) {
+    constexpr Uint32 TAP_MS = 60;
+    constexpr int GATE_MS = 96;
+    int padMoves = 0;
+    int keyMoves = 0;
+    for (int phase = 0; phase < GATE_MS; ++phase) {
+        const Uint32 padAt = 1000 + Uint32(phase);
+        const Uint32 keyAt = padAt + 1000;
+        const std::string script =
+            "300 down SPACE\n400 up SPACE\n" +  // a Classic game
+            std::to_string(padAt) + " down PAD_RIGHT\n" + std::to_string(padAt + TAP_MS) +
+            " up PAD_RIGHT\n" + std::to_string(padAt + 400) + " state\n" +
+            std::to_string(keyAt) + " down RIGHT\n" + std::to_string(keyAt + TAP_MS) +
+            " up RIGHT\n" + std::to_string(keyAt + 400) + " end\n";
+        ReplayRun run = runReplay(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        ASSERT_EQ(run.states.size(), 2u);
+        const int padColumn = run.states[0].value("cursorColumn");
+        const int keyColumn = run.states[1].value("cursorColumn");
+        EXPECT_EQ(padColumn, 1) << "the pad's tap at phase " << phase;
+        EXPECT_TRUE(keyColumn == padColumn || keyColumn == padColumn + 1)
+            << "the key's tap at phase " << phase << " moved the cursor more than once";
+        padMoves += padColumn == 1;
+        keyMoves += keyColumn == padColumn + 1;
+    }
+    std::printf("a %u ms tap moved the cursor once at %d of %d phases with the pad, %d with a key\n",
+                unsigned(TAP_MS), padMoves, GATE_MS, keyMoves);
+    EXPECT_LT(keyMoves, GATE_MS) << "keys are read as levels";
+}
+
 TEST(StartUp, RecordsAreReadBeforeAnythingElse) {
     std::string scores(60, '\0');
     scores[0] = char(0xD2);
@@ -198,6 +239,85 @@ TEST(ReplayTool, RefusesAScriptItCannotRead) {
         EXPECT_EQ(run.errors, std::string(path) + ":0: cannot read the script\n");
         EXPECT_TRUE(run.states.empty());
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = false;  // the sanitizer maps terabytes of shadow
+#else
+constexpr bool ADDRESS_SPACE_CAN_BE_LIMITED = true;
+#endif
+
+// A script of exactly `bytes` bytes whose longest line (a comment) has
+// `longest` bytes before its newline, ending the game at once.
+std::string scriptOfSize(size_t bytes, size_t longest) {
+    const std::string ending = "0 end\n";
+    std::string script = "#" + std::string(longest - 1, 'x') + "\n";
+    while (script.size() + ending.size() < bytes) {
+        const size_t room = bytes - script.size() - ending.size();
+        const size_t line = std::min(room, size_t(80));
+        script += room <= 1 ? std::string(room, '\n') : "#" + std::string(line - 2, 'x') + "\n";
+    }
+    return script + ending;
+}
+
+// A device or an endless pipe named as the script is refused once it has
+// given more than any script holds, with no more memory than a game needs:
+// the tool runs with 600 MB of address space, which reading it all would
+// need many times over.
+TEST(ReplayTool, RefusesAnEndlessScriptWithoutReadingItAll) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void()> prepare;  // in the tool's process, before it starts
+        std::string errors;
+    };
+    const std::string tooLong =
+        "script longer than " + std::to_string(MOST_SCRIPT_BYTES) + " bytes\n";
+    const Case cases[] = {
+        {"a device of endless zeros", "/dev/zero", nullptr,
+         "/dev/zero:1: line longer than " + std::to_string(MOST_LINE_BYTES) + " bytes\n"},
+        {"an endless pipe of good lines", "endless",
+         [] {
+             mkfifo("endless", 0600);
+             if (fork() == 0) {
+                 // Writes until the tool stops reading.
+                 signal(SIGPIPE, SIG_IGN);
+                 const int fd = open("endless", O_WRONLY);
+                 const char line[] = "0 state\n";
+                 while (write(fd, line, sizeof line - 1) > 0) {
+                 }
+                 _exit(0);
+             }
+         },
+         "endless:0: " + tooLong},
+        {"a file one byte too long", "big.txt",
+         [] { writeFile("big.txt", scriptOfSize(MOST_SCRIPT_BYTES + 1, 80)); },
+         "big.txt:0: " + tooLong},
+        {"a line one byte too long", "long.txt",
+         [] {
+             writeFile("long.txt",
+                       "0 state\n" + scriptOfSize(1000 + MOST_LINE_BYTES, MOST_LINE_BYTES + 1));
+         },
+         "long.txt:2: line longer than " + std::to_string(MOST_LINE_BYTES) + " bytes\n"},
+    };
+    for (const Case& c : cases) {
+        ReplayOptions options;
+        options.scriptPath = c.path;
+        options.inChild = [&c] {
+            if (c.prepare) c.prepare();
+            if (!ADDRESS_SPACE_CAN_BE_LIMITED) return;
+            rlimit limit = {600u << 20, 600u << 20};
+            setrlimit(RLIMIT_AS, &limit);
+        };
+        ReplayRun run = runReplay("0 end\n", options);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.errors, c.errors) << c.what;
+        EXPECT_TRUE(run.states.empty()) << c.what << ": the game must not start";
+    }
+    // At both limits at once, a script is still a script.
+    ReplayRun run = runReplay(scriptOfSize(MOST_SCRIPT_BYTES, MOST_LINE_BYTES));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.states.size(), 1u);
 }
 
 // A shot that cannot be written is reported with its file and the reason,

@@ -2,9 +2,9 @@
 # The installed launcher's window under a real window manager (openbox) on a
 # 1920 x 1080 screen: it opens at the largest whole multiple of 320 x 240 that
 # fits (4, a title bar included) with crisp pixels and the emblem as its icon;
-# maximized and full screen, the picture is scaled by whole pixels and
-# centred; the keys still work, and the exit entry saves the records in the
-# player's folder.
+# it cannot be made smaller than the picture; maximized and full screen, the
+# picture is scaled by whole pixels and centred; the keys still work, and the
+# exit entry saves the records in the player's folder.
 #
 # Usage: window_fit_test.sh BUILD_FOLDER
 set -u
@@ -71,6 +71,25 @@ for y in range(64):
 sys.exit(0 if shown == [64, 64] + pixels else 1)
 PY
   fail "the window's icon is not the installed 64x64 icon: $(head -c 120 "$scratch/icon")"
+
+# The window never gets smaller than the picture: asked for less, it keeps
+# 320 x 240 in that direction, and the whole picture shows at 1x, centred.
+is_size() { window_geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
+shows_whole_picture() {
+  window_geometry
+  read -r left top width height crisp <<<"$(picture_in "$X" "$Y" "$WIDTH" "$HEIGHT" 1)"
+  [ "$width" = 320 ] && [ "$height" = 240 ] && [ "$crisp" = 1 ] &&
+    [ "$left" = $((X + (WIDTH - 320) / 2)) ] && [ "$top" = $((Y + (HEIGHT - 240) / 2)) ]
+}
+for asked in "160 120 320 240" "160 240 320 240" "640 100 640 240"; do
+  read -r ask_w ask_h want_w want_h <<<"$asked"
+  xdotool windowsize "$window" "$ask_w" "$ask_h"
+  for _ in $(seq 50); do is_size "$want_w" "$want_h" && break; sleep 0.1; done
+  is_size "$want_w" "$want_h" ||
+    fail "asked for ${ask_w}x${ask_h}, the window became ${WIDTH}x${HEIGHT}, not ${want_w}x${want_h}"
+  for _ in $(seq 50); do shows_whole_picture && break; sleep 0.1; done
+  expect_picture "asked for ${ask_w}x${ask_h}" 1
+done
 
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
 for _ in $(seq 50); do window_geometry; [ "$WIDTH" -gt 1280 ] && break; sleep 0.1; done

@@ -156,6 +156,25 @@ void freeAssets() {
     freeSound(game.sndMusic);
 }
 
+namespace {
+
+// Runs inside exit(), before the libraries' own clean-up. That clean-up
+// unloads SDL 2 from under the compatibility layer while SDL's sound thread
+// would still be mixing through it, and the thread then jumps to nowhere:
+// the sound is closed first. The display is left alone: it may be the very
+// thing that is gone.
+void keepRecordsAtExit() {
+    saveUnsavedRecords();
+    Mix_CloseAudio();
+}
+
+}  // namespace
+
+void keepRecordsOnEveryEnd() {
+    std::atexit(keepRecordsAtExit);
+    watchCloseRequests(saveUnsavedRecords);
+}
+
 void leaveOnRequest() {
     saveSharedRecords();
     freeAssets();
@@ -195,7 +214,7 @@ int runGame() {
         return 1;  // no display: a failure, not a normal end
     }
     SDL_WM_SetCaption("Sparkwire", "Sparkwire");  // the window's title on a desktop
-    letWindowResize();
+    letWindowResize(SCREEN_WIDTH, SCREEN_HEIGHT);
     openPads();
     SDL_ShowCursor(SDL_DISABLE);
     // Started on top of what runs: a second SDL_Init would, in a web page,

@@ -22,5 +22,11 @@ void quitToSystemMenu();
 // they are saved, everything is released and the program exits with status 0.
 void leaveOnRequest();
 
+// Keeps the records whatever else ends the program while it still runs code:
+// a library that calls exit() (Xlib does when the display goes away, in the
+// middle of whatever frame the game was drawing) and a window asked to
+// close (the game plays on) both save a record the disk does not have yet.
+void keepRecordsOnEveryEnd();
+
 extern const char* const SYSTEM_MENU_DIR;
 extern const char* const SYSTEM_MENU_PATH;

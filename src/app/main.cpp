@@ -4,6 +4,7 @@
 
 int main(int, char**) {
     catchQuitSignals(leaveOnRequest);
+    keepRecordsOnEveryEnd();
     letWritesFailWithAnError();
     return runGame();
 }

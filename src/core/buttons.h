@@ -2,6 +2,8 @@
 // The logical buttons that keyboard keys, console buttons, game pads and the
 // web page's touch buttons all feed.
 
+#include <cstdint>
+
 enum Button {
     BTN_LEFT = 0,
     BTN_UP = 1,
@@ -34,3 +36,12 @@ constexpr int BUTTON_TABLE_SIZE = 20;
 // triggers); a pad beyond these still presses its buttons.
 constexpr int PAD_SLOTS = 8;
 constexpr int PAD_AXIS_SLOTS = 6;
+
+// A standard pad's press of a button, kept until one of the game's loops has
+// looked at the button (see input/pads.h).
+struct PadPress {
+    int32_t unread = 0;       // pressed, and no loop has looked at the button since
+    int32_t letGo = 0;        // ... and the pad has let go of it meanwhile
+    uint32_t pressedAt = 0;   // the game's clock at the press
+    int32_t readings = 0;     // input readings since the press
+};

@@ -46,8 +46,10 @@ struct GameState {
     int32_t padAxisZones[PAD_SLOTS][PAD_AXIS_SLOTS] = {};
     // 1 where one of the game's loops has looked at the button (buttonHeld)
     // since the input was last read: a tap on the web page's touch buttons
-    // is held until a loop has looked at it.
+    // or on a standard pad is held until a loop has looked at it.
     int32_t buttonsRead[BUTTON_TABLE_SIZE] = {};
+    // Each button's press by a standard pad, until a loop has looked at it.
+    PadPress padPresses[BUTTON_TABLE_SIZE] = {};
     // Times one of the game's loops found each button down when it looked:
     // whatever presses a button from outside (a browser test, a tool) can
     // hold it until the game has seen it, and no longer.
@@ -95,6 +97,9 @@ struct GameState {
 
     // Best-ever records, [mode][record].
     int32_t highScores[MODE_COUNT][RECORD_COUNT] = {};
+    // The records as this run last read them from the scores file or wrote
+    // them there: a record above its entry here is not on disk yet.
+    int32_t recordsOnDisk[MODE_COUNT][RECORD_COUNT] = {};
 };
 
 extern GameState game;

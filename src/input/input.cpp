@@ -52,11 +52,18 @@ void mapJoystickAxis(int which, int axis, int value) {
     if (layout != PAD_LAYOUT_CONSOLE) mapPadAxis(layout, which, axis, value);
 }
 
+// A key or a touch button has the last word on its button: what a pad held
+// or pressed there is forgotten.
+void setButtonLevel(int button, int state) {
+    game.buttons[button] = state;
+    game.padHeld[button] = 0;
+    game.padPresses[button] = PadPress{};
+}
+
 // The web page's touch buttons press the game's buttons themselves.
 void mapTouch(int button, int state) {
     if (button < 0 || button >= BUTTON_COUNT) return;
-    game.buttons[button] = state;
-    game.padHeld[button] = 0;
+    setButtonLevel(button, state);
 }
 
 // What the seam itself has to say: pads came or went, or a touch button.
@@ -79,8 +86,7 @@ bool onePressPerTouch(int button) {
 void mapKey(int keySymbol, int state) {
     const Button button = findMapping(KEY_MAP, keySymbol);
     if (button == BUTTON_COUNT) return;
-    game.buttons[button] = state;
-    game.padHeld[button] = 0;  // the key has the last word now
+    setButtonLevel(button, state);
 }
 
 void mapJoyButton(int button, int state) {
@@ -90,7 +96,9 @@ void mapJoyButton(int button, int state) {
 void pollInput() {
     // What the loops looked at since the last reading lets taps go.
     for (int button = 0; button < BUTTON_COUNT; ++button) {
-        if (game.buttonsRead[button] == 0) continue;
+        const bool looked = game.buttonsRead[button] != 0;
+        notePadPressRead(Button(button), looked);
+        if (!looked) continue;
         game.buttonsRead[button] = 0;
         touchButtonRead(button, onePressPerTouch(button));
     }

@@ -11,8 +11,9 @@ void mapKey(int keySymbol, int state);
 void mapJoyButton(int button, int state);
 
 // Drains the event queue into the button table: keys, each pad's buttons
-// and axes in the numbering of its layout, and touch buttons. Closing the window does nothing:
-// the game is left only from its title menu.
+// and axes in the numbering of its layout, and touch buttons. Closing the
+// window leaves the table alone: the game is left only from its title menu
+// (the seam has the records saved as it hands the request out).
 void pollInput();
 
 // Spins until at least ms milliseconds have passed; reads no input.

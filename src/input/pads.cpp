@@ -1,6 +1,7 @@
 #include "input/pads.h"
 
 #include "core/game_state.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -54,9 +55,36 @@ void setButtonFromPad(Button button, int state) {
     if (button < 0 || button >= BUTTON_COUNT) return;
     game.buttons[button] = state;
     game.padHeld[button] = state;
+    game.padPresses[button] = PadPress{};
 }
 
-void mapPadControl(PadControl control, int state) { setButtonFromPad(padControlButton(control), state); }
+void mapPadControl(PadControl control, int state) {
+    const Button button = padControlButton(control);
+    if (button < 0 || button >= BUTTON_COUNT) return;
+    PadPress& press = game.padPresses[button];
+    if (state != 0) {
+        setButtonFromPad(button, 1);
+        press.unread = 1;
+        press.pressedAt = platformLastTicks();
+    } else if (press.unread != 0) {
+        press.letGo = 1;  // held until a loop has looked
+    } else {
+        setButtonFromPad(button, 0);
+    }
+}
+
+void notePadPressRead(Button button, bool looked) {
+    PadPress& press = game.padPresses[button];
+    if (press.unread == 0) return;
+    if (looked) {
+        press.unread = 0;
+    } else if (press.readings < PAD_UNREAD_READINGS) {
+        ++press.readings;
+    }
+    const bool stale = press.readings >= PAD_UNREAD_READINGS &&
+                       uint32_t(platformLastTicks() - press.pressedAt) >= PAD_UNREAD_MS;
+    if (press.letGo != 0 && (looked || stale)) setButtonFromPad(button, 0);
+}
 
 void mapPadButton(PadLayout layout, int button, int state) {
     mapPadControl(padButtonControl(layout, button), state);
@@ -77,6 +105,7 @@ void releasePads() {
     for (int button = 0; button < BUTTON_COUNT; ++button) {
         if (game.padHeld[button] == 1) game.buttons[button] = 0;
         game.padHeld[button] = 0;
+        game.padPresses[button] = PadPress{};
     }
     for (auto& zones : game.padAxisZones)
         for (int32_t& zone : zones) zone = 0;

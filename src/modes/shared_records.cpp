@@ -10,6 +10,10 @@ void saveSharedRecords() {
     finishFolderUpdate();
 }
 
+void saveUnsavedRecords() {
+    if (recordsUnsaved()) saveSharedRecords();
+}
+
 void showLatestHighScores() {
     // On a desktop the run's records already count every save this run made,
     // and what it shows stays exactly what it was.

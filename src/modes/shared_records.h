@@ -7,6 +7,10 @@
 // run's, after bringing in what another copy stored meanwhile.
 void saveSharedRecords();
 
+// The same, when this run holds a record the disk does not have yet: for
+// the moments the program may end without its exit sequence.
+void saveUnsavedRecords();
+
 // The score board of the running mode, with what another copy stored
 // meanwhile counted in where that is better.
 void showLatestHighScores();

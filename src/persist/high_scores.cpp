@@ -58,17 +58,34 @@ void readSavedRecords(Take take) {
         take(i / RECORD_COUNT, i % RECORD_COUNT, decodeRecord(bytes + i * RECORD_BYTES));
 }
 
+// What the file held when this run last read it or wrote it.
+void noteRecordsOnDisk(const unsigned char* bytes, size_t size) {
+    for (int i = 0; i < RECORD_TOTAL && size_t(i + 1) * RECORD_BYTES <= size; ++i)
+        game.recordsOnDisk[i / RECORD_COUNT][i % RECORD_COUNT] = decodeRecord(bytes + i * RECORD_BYTES);
+}
+
 }  // namespace
 
 void loadHighScores() {
-    readSavedRecords([](int mode, int record, int32_t value) { game.highScores[mode][record] = value; });
+    readSavedRecords([](int mode, int record, int32_t value) {
+        game.highScores[mode][record] = value;
+        game.recordsOnDisk[mode][record] = value;
+    });
 }
 
 void takeBetterSavedRecords() {
     readSavedRecords([](int mode, int record, int32_t value) {
         int32_t& best = game.highScores[mode][record];
         if (value > best) best = value;
+        game.recordsOnDisk[mode][record] = value;
     });
+}
+
+bool recordsUnsaved() {
+    for (int mode = 0; mode < MODE_COUNT; ++mode)
+        for (int record = 0; record < RECORD_COUNT; ++record)
+            if (game.highScores[mode][record] > game.recordsOnDisk[mode][record]) return true;
+    return false;
 }
 
 void saveHighScores() {
@@ -92,12 +109,14 @@ void saveHighScores() {
         encodeMerged(onDisk, diskBytes, bytes);
         const struct stat* old = found == ScoresFileRead::Read ? &info : nullptr;
         const ScoresFileWrite replaced = replaceScoresFile(path, bytes, sizeof bytes, old);
+        bool saved = replaced == ScoresFileWrite::Saved;
         if (replaced == ScoresFileWrite::NoTemporaryFile || replaced == ScoresFileWrite::NotRenamed) {
             // No new file can be made beside it, or none can take its place:
             // the player may still write the file itself, so the records go
             // in there.
-            overwriteScoresFile(path, bytes, sizeof bytes);
+            saved = overwriteScoresFile(path, bytes, sizeof bytes);
         }
+        if (saved) noteRecordsOnDisk(bytes, sizeof bytes);
     }
     unlockFolder(lock);
 }

@@ -8,6 +8,10 @@ extern const char* const SCORES_PATH;
 void loadHighScores();
 void saveHighScores();
 
+// True when this run holds a record better than the one it last read from
+// "./scores" or wrote there.
+bool recordsUnsaved();
+
 // Raises each record of this run to the one in "./scores" where that one is
 // greater: what another copy of the game saved there meanwhile. A file that
 // cannot be read changes nothing.

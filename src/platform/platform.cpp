@@ -204,8 +204,11 @@ struct VirtualPlatform {
 
 VirtualPlatform virt;
 
+Uint32 lastTicks = 0;  // what platformTicks last returned
+
 volatile std::sig_atomic_t quitRequested = 0;
 QuitHandler quitHandler = nullptr;
+CloseHandler closeHandler = nullptr;
 
 void noteQuitRequest(int) { quitRequested = 1; }
 
@@ -218,6 +221,7 @@ void answerQuitRequest() {
 
 void resetVirtual(uint32_t stepMicroseconds) {
     virt.nowMicroseconds = 0;
+    lastTicks = 0;
     virt.stepMicroseconds = stepMicroseconds;
     virt.events.clear();
     virt.frames = 0;
@@ -265,20 +269,7 @@ int realPollEvent(SDL_Event* event) {
     return got;
 }
 
-}  // namespace
-
-Uint32 platformTicks() {
-    answerQuitRequest();
-    if (!virt.active) return realTicks();
-    Uint32 now = Uint32(virt.nowMicroseconds / 1000);
-    virt.nowMicroseconds += virt.stepMicroseconds;
-    if (virt.watcher != nullptr) virt.watcher(now);
-    return now;
-}
-
-int platformPollEvent(SDL_Event* event) {
-    answerQuitRequest();
-    if (!virt.active) return restingPollEvent(event);
+int virtualPollEvent(SDL_Event* event) {
     if (virt.pollWatcher != nullptr) virt.pollWatcher();
     if (event != nullptr && nextTouchEvent(virtualNow(), event)) return 1;
     if (virt.events.empty() || virt.events.front().atMs > virtualNow()) {
@@ -291,6 +282,28 @@ int platformPollEvent(SDL_Event* event) {
     return 1;
 }
 
+}  // namespace
+
+Uint32 platformTicks() {
+    answerQuitRequest();
+    if (!virt.active) return lastTicks = realTicks();
+    Uint32 now = Uint32(virt.nowMicroseconds / 1000);
+    virt.nowMicroseconds += virt.stepMicroseconds;
+    lastTicks = now;
+    if (virt.watcher != nullptr) virt.watcher(now);
+    return now;
+}
+
+Uint32 platformLastTicks() { return lastTicks; }
+
+int platformPollEvent(SDL_Event* event) {
+    answerQuitRequest();
+    const int got = virt.active ? virtualPollEvent(event) : restingPollEvent(event);
+    if (got != 0 && event != nullptr && event->type == SDL_QUIT && closeHandler != nullptr)
+        closeHandler();
+    return got;
+}
+
 void platformFlip(SDL_Surface* screen) {
     if (!virt.active) {
         realFlip(screen);
@@ -300,8 +313,6 @@ void platformFlip(SDL_Surface* screen) {
 }
 
 uint32_t platformFrameCount() { return virt.active ? virt.frames : realFrames; }
-
-Uint32 platformLastTicks() { return virt.active ? virtualNow() : idleClock.lastReading; }
 
 void platformIdleUntil(Uint32 tick) {
     if (virt.active) return;
@@ -362,6 +373,8 @@ void catchQuitSignals(QuitHandler onQuit) {
         sigaction(number, &action, nullptr);
     }
 }
+
+void watchCloseRequests(CloseHandler onClose) { closeHandler = onClose; }
 
 void useVirtualPlatform(uint32_t stepMicroseconds) {
     resetVirtual(stepMicroseconds);

@@ -19,9 +19,12 @@ Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
 void platformFlip(SDL_Surface* screen);
 
-// Frames flipped so far, and the time the game's clock last gave, read
-// without moving the clock: what a page or a tool reports of a running game.
+// Frames flipped so far: what a page or a tool reports of a running game.
 uint32_t platformFrameCount();
+
+// What platformTicks last returned, without reading the clock again (a read
+// of the virtual clock moves it on): for the input layer's bookkeeping and
+// for what a page reports, neither of which may change a run's timing.
 Uint32 platformLastTicks();
 
 // The caller will look at nothing before the clock reads tick: on a real
@@ -51,6 +54,13 @@ bool displayDrawsNowhere();
 // own handlers out of the way.
 using QuitHandler = void (*)();
 void catchQuitSignals(QuitHandler onQuit);
+
+// The window was asked to close: its close button, a desktop logging out
+// (which may end the program next), a display server that went away and
+// says so this way. The game plays on, as on the console, but the seam calls
+// onClose as it hands the request out.
+using CloseHandler = void (*)();
+void watchCloseRequests(CloseHandler onClose);
 
 // --- the virtual binding -------------------------------------------------
 

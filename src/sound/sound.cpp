@@ -36,9 +36,9 @@ void setMusic(int on) {
 }
 
 void applyVolumeKeys() {
-    if (game.buttons[BTN_VOLUME_UP] == 1 && game.volume <= MIX_MAX_VOLUME - 1) {
+    if (buttonHeld(BTN_VOLUME_UP) && game.volume <= MIX_MAX_VOLUME - 1) {
         ++game.volume;
-    } else if (game.buttons[BTN_VOLUME_DOWN] == 1 && game.volume > 0) {
+    } else if (buttonHeld(BTN_VOLUME_DOWN) && game.volume > 0) {
         --game.volume;
     } else {
         return;

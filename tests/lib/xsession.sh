@@ -69,6 +69,21 @@ end_session() {
 }
 trap end_session EXIT
 
+# start_game GAME RUN_FOLDER: the game started in the scratch folder, with
+# the run folder's font and sounds, on a display of 640 x 480 of its own;
+# waits for its window (see wait_new_window), which must be 320 x 240.
+start_game() {
+  ln -s "$2/font.ttf" "$scratch/font.ttf"
+  ln -s "$2/sounds" "$scratch/sounds"
+  start_display 640x480
+  local before
+  before=$(visible_windows)
+  (cd "$scratch" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$1" 2>"$scratch/stderr.txt") &
+  game_pid=$!
+  wait_new_window "$before"
+  [ "$WIDTH" = 320 ] && [ "$HEIGHT" = 240 ] || fail "window is ${WIDTH}x${HEIGHT}, not 320x240"
+}
+
 # The game's windows that are shown (SDL names their class after the program).
 visible_windows() { xdotool search --onlyvisible --class '^sparkwire$' 2>/dev/null | sort; }
 

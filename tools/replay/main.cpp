@@ -120,17 +120,6 @@ void queueEvents() {
     }
 }
 
-bool readWholeFile(const char* path, std::string* text) {
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return false;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text->append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 int usage() {
     std::fputs("usage: sparkwire-replay [--step-us N] SCRIPT\n", stderr);
     return 2;
@@ -153,12 +142,8 @@ int main(int argc, char** argv) {
     const char* path = argv[arg];
 
     std::string text;
-    if (!readWholeFile(path, &text)) {
-        std::fprintf(stderr, "%s:0: cannot read the script\n", path);
-        return 2;
-    }
     ScriptError error;
-    if (!parseScript(text, &commands, &error)) {
+    if (!readScriptFile(path, &text, &error) || !parseScript(text, &commands, &error)) {
         std::fprintf(stderr, "%s:%d: %s\n", path, error.line, error.fault.c_str());
         return 2;
     }

@@ -90,6 +90,43 @@ std::string parseLine(const std::string& line, ScriptCommand* command) {
 
 }  // namespace
 
+bool readScriptFile(const char* path, std::string* text, ScriptError* error) {
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        *error = ScriptError{0, "cannot read the script"};
+        return false;
+    }
+    bool good = true;
+    int line = 1;
+    size_t lineBytes = 0;
+    char buffer[4096];
+    size_t got;
+    while (good && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (size_t i = 0; i < got && good; ++i) {
+            if (buffer[i] == '\n') {
+                ++line;
+                lineBytes = 0;
+            } else if (++lineBytes > MOST_LINE_BYTES) {
+                *error = ScriptError{line, "line longer than " + std::to_string(MOST_LINE_BYTES) +
+                                               " bytes"};
+                good = false;
+            }
+        }
+        if (good && text->size() + got > MOST_SCRIPT_BYTES) {
+            *error = ScriptError{0, "script longer than " + std::to_string(MOST_SCRIPT_BYTES) +
+                                        " bytes"};
+            good = false;
+        }
+        if (good) text->append(buffer, got);
+    }
+    if (good && std::ferror(file) != 0) {
+        *error = ScriptError{0, "cannot read the script"};
+        good = false;
+    }
+    std::fclose(file);
+    return good;
+}
+
 bool parseScript(const std::string& text, std::vector<ScriptCommand>* commands,
                  ScriptError* error) {
     std::istringstream lines(text);

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,14 @@ struct ScriptError {
 // Reads and checks the whole script; on failure returns false and says where.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>* commands,
                  ScriptError* error);
+
+// The longest script and the longest line the tool reads. A recorded game of
+// hours is a small fraction of either; what goes past them is no script (a
+// device, an endless pipe) and is refused before it fills the memory.
+constexpr size_t MOST_SCRIPT_BYTES = 4 * 1024 * 1024;
+constexpr size_t MOST_LINE_BYTES = 8 * 1024;
+
+// Reads the script file into text, never more than MOST_SCRIPT_BYTES and one
+// byte; on failure returns false and says why (line 0 for the file as a
+// whole).
+bool readScriptFile(const char* path, std::string* text, ScriptError* error);
