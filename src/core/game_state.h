@@ -100,6 +100,8 @@ struct GameState {
     // The records as this run last read them from the scores file or wrote
     // them there: a record above its entry here is not on disk yet.
     int32_t recordsOnDisk[MODE_COUNT][RECORD_COUNT] = {};
+    // The records as they were last handed to the folder to keep aside.
+    int32_t recordsKeptAside[MODE_COUNT][RECORD_COUNT] = {};
 };
 
 extern GameState game;

@@ -138,6 +138,7 @@ void playArcadePass(ArcadeRun& run) {
         drawFallingTile(fallingTileX(tile), fallingTileY(tile), tile.fallingKind,
                         tile.fallingLocked ? 1 : 0);
     platformFlip(game.screen);
+    keepRisenRecords();
     // A quit in the pass that lights the stage's last bulb ends the game: the
     // player asked to stop, and carrying them into a new stage with their
     // score already wiped would only make them quit again.

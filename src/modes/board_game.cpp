@@ -162,6 +162,7 @@ void playBoardGame(int variant) {
         drawBoard(0);
         updateRowPower();  // after the drawing: the screen shows it next pass
         platformFlip(game.screen);
+        keepRisenRecords();
 
         if (game.energy == 0) {
             gameOver();

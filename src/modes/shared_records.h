@@ -11,6 +11,10 @@ void saveSharedRecords();
 // the moments the program may end without its exit sequence.
 void saveUnsavedRecords();
 
+// Hands the records to the folder to keep aside (keepRecordsAside) when
+// they rose since it was last done: the play loops call this every pass.
+void keepRisenRecords();
+
 // The score board of the running mode, with what another copy stored
 // meanwhile counted in where that is better.
 void showLatestHighScores();

@@ -121,6 +121,10 @@ void saveHighScores() {
     unlockFolder(lock);
 }
 
+void encodeHighScores(unsigned char (&bytes)[SCORES_FILE_SIZE]) {
+    encodeMerged(nullptr, 0, bytes);
+}
+
 void raiseRecord(int record, int value) {
     int32_t& best = game.highScores[game.gameMode][record];
     if (value > best) best = value;

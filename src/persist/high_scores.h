@@ -17,5 +17,8 @@ bool recordsUnsaved();
 // cannot be read changes nothing.
 void takeBetterSavedRecords();
 
+// This run's records as the scores file holds them.
+void encodeHighScores(unsigned char (&bytes)[SCORES_FILE_SIZE]);
+
 // Raises a record of the running mode to value when value is greater.
 void raiseRecord(int record, int value);

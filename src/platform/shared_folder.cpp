@@ -8,5 +8,7 @@ void beginFolderUpdate() {}
 
 void finishFolderUpdate() {}
 
+void keepRecordsAside(const unsigned char*, int) {}
+
 bool refreshSharedFolder() { return false; }
 #endif

@@ -13,6 +13,13 @@ void beginFolderUpdate();
 // Stores what changed in this page's copy, and lets the other tabs in.
 void finishFolderUpdate();
 
+// Where the folder may be lost at any moment without a word to the game (a
+// web page closed, reloaded or dropped by the browser), keeps a copy of the
+// records (the scores file's bytes) aside at once, without waiting for it:
+// a record the player saw rise outlives the page. Does nothing on a desktop,
+// where the disk keeps what the last save wrote.
+void keepRecordsAside(const unsigned char* bytes, int size);
+
 // Brings this page's copy up to date with what other tabs stored. False
 // where there was nothing to bring: on a desktop, or in a page whose
 // browser keeps nothing.

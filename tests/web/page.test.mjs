@@ -510,7 +510,9 @@ describe('the page', { concurrency: true }, () => {
           const browser = await openBrowser(kind, profile);
           let next = browser;
           try {
-            const page = await openPage(browser, server.url);
+            // The page the player came from: another of the site's.
+            const page = await openPage(browser, `${server.url}font-licence.txt`);
+            await page.goto(server.url);
             await waitForTitle(page);
             await startGame(page);
             await playUntilScored(page);
