@@ -339,20 +339,14 @@ export function touchCases({ browser, url }) {
         }
       }
 
-      // A finger slid from one button to the next moves the press with it.
+      // Back to the first phone.
       await page.setViewport(LAYOUTS[0].viewport);
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const finger = await fingerOn(page, 'left');
-      assert.deepEqual(await pressedNames(page), ['left']);
-      const { x, y } = await buttonCentre(page, 'up');
-      await touchEvent(page, 'touchMove', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
-      assert.deepEqual(await pressedNames(page), ['up'], 'the press moved with the finger');
-      await touchEvent(page, 'touchEnd', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
-      assert.deepEqual(await pressedNames(page), [], 'and went when it lifted');
-
-      // The list of keys on request, over the controls, and away again. A
-      // tap's click comes once the browser has made out the gesture, after
-      // the touch itself has been handed over: it is waited for.
+      // The list of keys on request, over the controls, and away again, before
+      // any finger slides: Chromium takes a finger that slid and lifted at
+      // once for a fling, and swallows the tap that stops it. A tap's click
+      // comes once the browser has made out the gesture, after the touch was
+      // handed over: it is waited for.
       const keysShown = (display) => page.waitForFunction(
         (want) => getComputedStyle(document.getElementById('keys')).display === want, { timeout: 10000 }, display);
       await page.tap('#show-keys');
@@ -365,6 +359,16 @@ export function touchCases({ browser, url }) {
       assert.match(await page.$eval('#key-list', (e) => e.textContent), /Space/);
       await page.tap('#hide-keys');
       await keysShown('none');
+
+      // A finger slid from one button to the next moves the press with it.
+      const finger = await fingerOn(page, 'left');
+      assert.deepEqual(await pressedNames(page), ['left']);
+      const { x, y } = await buttonCentre(page, 'up');
+      await touchEvent(page, 'touchMove', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
+      assert.deepEqual(await pressedNames(page), ['up'], 'the press moved with the finger');
+      await touchEvent(page, 'touchEnd', [{ ...finger.point, x: Math.round(x), y: Math.round(y) }]);
+      assert.deepEqual(await pressedNames(page), [], 'and went when it lifted');
+
       assert.deepEqual(page.errors, []);
     });
   });
