@@ -17,7 +17,7 @@ import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, canvasPicture, gameState, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, press, report, startServer,
+  BROWSERS, BUTTONS, canvasPicture, gameState, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, press, report, startServer,
   STATE_TIMEOUT_MS, transferredBytes, waitForPicture, waitForState, withBrowser, withContext,
 } from './browsers.mjs';
 import { padCases, touchCases } from './controls.mjs';
@@ -123,15 +123,16 @@ async function leaveToTitle(page) {
 // The score board of the running game: the records it shows, as the game
 // holds them once it has opened (it brings them up to date with what other
 // pages stored as it opens). Closed again with Space. A press of Left Shift
-// that a busy page held until the board's own look at it closed the board
-// at once is made good by another.
+// that a busy page held until the board's own look at it opened the board
+// and closed it again at once is made good by another.
 async function scoreBoardRecords(page) {
+  const SCORES = BUTTONS.scores;
   await waitForBoardAtRest(page);
   for (let presses = 0; presses < 5; presses++) {
-    const pressed = await press(page, 'ShiftLeft');
-    const shown = await waitForState(page, (state) => state.screen !== 'board' ||
-                                     state.buttonDownReadings[7] > pressed.buttonDownReadings[7],
-                                     { what: 'the score board' });
+    const before = (await gameState(page)).buttonDownReadings[SCORES];
+    await press(page, 'ShiftLeft');
+    const shown = await waitForState(page, (state) => state.screen === 'score board' ||
+                                     state.buttonDownReadings[SCORES] >= before + 2, { what: 'the score board' });
     if (shown.screen !== 'score board') continue;
     const { highScores, gameMode } = shown;
     await press(page, SPACE);
