@@ -127,8 +127,9 @@ for signal in INT HUP TERM; do
   data=$scratch/data-$signal
   mkdir -p "$data"
   before=$(visible_windows)
-  # A shell starts background jobs with Ctrl+C ignored; a terminal's game has it.
-  (exec env --default-signal=INT HOME="$scratch/home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=x11 \
+  # A shell starts background jobs with Ctrl+C ignored, and the suite may run
+  # under nohup; a terminal's game has all three.
+  (exec env --default-signal=INT,HUP,TERM HOME="$scratch/home" XDG_DATA_HOME="$data" SDL_VIDEODRIVER=x11 \
       SDL_AUDIODRIVER=dummy "$scratch/root/usr/games/sparkwire") &
   game_pid=$!
   wait_new_window "$before"

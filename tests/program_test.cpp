@@ -45,6 +45,9 @@ pid_t startGame(const std::string& folder, const std::vector<std::string>& envir
                 int ignoredSignal = 0, const std::function<void()>& inChild = nullptr) {
     pid_t child = fork();
     if (child == 0) {
+        // As a terminal starts it, whatever the suite was started under
+        // (nohup, a background job).
+        for (int number : {SIGINT, SIGHUP, SIGTERM}) signal(number, SIG_DFL);
         if (ignoredSignal != 0) signal(ignoredSignal, SIG_IGN);
         if (chdir(folder.c_str()) != 0) _exit(127);
         int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
