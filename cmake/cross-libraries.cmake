@@ -60,31 +60,13 @@ print(int(email.utils.parsedate_to_datetime(stamp).timestamp()))
 set_target_properties(sdl12 PROPERTIES
   RULE_LAUNCH_COMPILE "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SDL12_RELEASED}")
 
-set(FREETYPE_SOURCE ${SPARKWIRE_SOURCES}/freetype)
-add_library(freetype SHARED)
-target_sources(freetype PRIVATE
-  ${FREETYPE_SOURCE}/src/base/ftsystem.c ${FREETYPE_SOURCE}/src/base/ftinit.c
-  ${FREETYPE_SOURCE}/src/base/ftdebug.c ${FREETYPE_SOURCE}/src/base/ftbase.c
-  ${FREETYPE_SOURCE}/src/base/ftbitmap.c ${FREETYPE_SOURCE}/src/base/ftglyph.c
-  ${FREETYPE_SOURCE}/src/base/ftstroke.c ${FREETYPE_SOURCE}/src/truetype/truetype.c
-  ${FREETYPE_SOURCE}/src/sfnt/sfnt.c ${FREETYPE_SOURCE}/src/psnames/psnames.c
-  ${FREETYPE_SOURCE}/src/smooth/smooth.c ${FREETYPE_SOURCE}/src/raster/raster.c)
-target_include_directories(freetype PRIVATE ${CMAKE_SOURCE_DIR}/tools/cross/freetype
-                           ${FREETYPE_SOURCE}/include)
-target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY
-  "FT_CONFIG_MODULES_H=<sparkwire-ftmodule.h>" "FT_CONFIG_OPTIONS_H=<sparkwire-ftoption.h>")
-target_compile_options(freetype PRIVATE -w)
+include(cmake/small-libraries.cmake)
+add_truetype_freetype(freetype SHARED ${SPARKWIRE_SOURCES}/freetype)
 name_by_soname(freetype libfreetype.so.6)
 
 set(MIXER_SOURCE ${SPARKWIRE_SOURCES}/sdl-mixer1.2)
 configure_file(${MIXER_SOURCE}/SDL_mixer.h ${CMAKE_BINARY_DIR}/include/SDL_mixer.h COPYONLY)
-add_library(SDL_mixer SHARED)
-target_sources(SDL_mixer PRIVATE
-  ${MIXER_SOURCE}/mixer.c ${MIXER_SOURCE}/music.c ${MIXER_SOURCE}/wavestream.c
-  ${MIXER_SOURCE}/load_aiff.c ${MIXER_SOURCE}/load_voc.c ${MIXER_SOURCE}/effects_internal.c
-  ${MIXER_SOURCE}/effect_position.c ${MIXER_SOURCE}/effect_stereoreverse.c)
-target_compile_definitions(SDL_mixer PRIVATE WAV_MUSIC _REENTRANT)
-target_compile_options(SDL_mixer PRIVATE -w)
+add_wav_sdl_mixer(SDL_mixer SHARED ${MIXER_SOURCE})
 target_include_directories(SDL_mixer PUBLIC ${CMAKE_BINARY_DIR}/include)
 target_link_libraries(SDL_mixer PRIVATE sdl12)
 name_by_soname(SDL_mixer libSDL_mixer-1.2.so.0)

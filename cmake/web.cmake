@@ -79,10 +79,14 @@ endforeach()
 add_custom_target(web-data DEPENDS ${WEB_DATA}/font.ttf ${WEB_SOUNDS})
 
 # --- the game ---
+# The page keeps the game's folder itself (shared_folder_web.cpp), and the
+# game runs on the browser's SDL with the shims (SPARKWIRE_BROWSER_SDL).
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
+list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/shared_folder.cpp)
 add_executable(sparkwire ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp
                ${NATIVE_GENERATED}/embedded_icon.cpp)
 target_include_directories(sparkwire PRIVATE src ${EMSCRIPTEN_SYSROOT}/include/SDL)
+target_compile_definitions(sparkwire PRIVATE SPARKWIRE_BROWSER_SDL)
 add_dependencies(sparkwire web-data)
 set_target_properties(sparkwire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
 

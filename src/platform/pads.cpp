@@ -36,7 +36,7 @@ PadLayout virtualLayouts[256];
 PadLayout realLayout = PAD_LAYOUT_CONSOLE;
 bool realLayoutKnown = false;
 
-#ifdef __EMSCRIPTEN__
+#ifdef SPARKWIRE_BROWSER_SDL
 
 constexpr PadLayout DETECTED_LAYOUT = PAD_LAYOUT_BROWSER_STANDARD;
 
@@ -116,8 +116,14 @@ PadLayout detectLayout() {
 // let go by SDL2 itself, and those events come through the layer.)
 using CountDevices = int (*)();
 CountDevices sdl2CountDevices = nullptr;
-bool sdl2LookedUp = false;
 int knownDevices = 0;
+
+#ifdef __EMSCRIPTEN__
+// In a web page SDL 2 is linked into the program, not loaded: there is no
+// library to look it up in, and a pad plugged in later is not noticed.
+CountDevices findSdl2CountDevices() { return nullptr; }
+#else
+bool sdl2LookedUp = false;
 
 CountDevices findSdl2CountDevices() {
     if (!sdl2LookedUp) {
@@ -129,6 +135,7 @@ CountDevices findSdl2CountDevices() {
     }
     return sdl2CountDevices;
 }
+#endif
 
 bool lookAtPads() {
     CountDevices countDevices = findSdl2CountDevices();
@@ -144,7 +151,7 @@ bool lookAtPads() {
 }  // namespace
 
 void preparePads() {
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
     setenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0", 0);
 #endif
@@ -153,7 +160,7 @@ void preparePads() {
 void openPads() {
     realLayout = detectLayout();
     realLayoutKnown = true;
-#ifdef __EMSCRIPTEN__
+#ifdef SPARKWIRE_BROWSER_SDL
     lookAtPads();
 #else
     for (int index = 0; index < SDL_NumJoysticks(); ++index) SDL_JoystickOpen(index);
@@ -171,7 +178,7 @@ PadLayout padLayout(int which) {
 }
 
 bool padConnectionsChanged() {
-#ifdef __EMSCRIPTEN__
+#ifdef SPARKWIRE_BROWSER_SDL
     if (sparkwire_pads_changed() == 0 && ++pollsSinceLook < POLLS_BETWEEN_LOOKS) return false;
     pollsSinceLook = 0;
 #endif
@@ -179,7 +186,7 @@ bool padConnectionsChanged() {
 }
 
 bool takeHeldAtOpen(SDL_Event* event) {
-#ifdef __EMSCRIPTEN__
+#ifdef SPARKWIRE_BROWSER_SDL
     if (heldAtOpen.empty()) return false;
     *event = heldAtOpen.front();
     heldAtOpen.pop_front();

@@ -17,6 +17,10 @@
 #include <emscripten.h>
 #endif
 
+// SPARKWIRE_BROWSER_SDL: a web page built on emscripten's own JavaScript SDL
+// with the page's shims (web/shims/), rather than on the desktop's libraries
+// compiled for the browser, which behave here as they do on a desktop.
+
 namespace {
 
 // --- the real binding -----------------------------------------------------
@@ -53,7 +57,7 @@ void restAMoment() {
 }
 #endif
 
-#ifdef __EMSCRIPTEN__
+#ifdef SPARKWIRE_BROWSER_SDL
 // The browser SDL counts its ticks from SDL_Init, and the game reads the
 // clock before it starts SDL: here the count starts at the first read and
 // only goes forward, as the desktop SDL's does.
@@ -67,7 +71,7 @@ uint32_t rawTicks() {
 uint32_t rawTicks() { return SDL_GetTicks(); }
 #endif
 
-// (In a web page the shim keeps the picture; only `stale` is used here.)
+// (On the browser SDL the shim keeps the picture; only `stale` is used here.)
 PresentedPicture presentedPicture;
 uint64_t refreshBeatUs = 0;
 
@@ -83,16 +87,6 @@ void sleepUntilMicroseconds(uint64_t wakeUs) {
 // A picture drawn to the canvas shows only once the page has its thread
 // back; the game goes on at once, as it does after a present on a desktop.
 void letThePagePaint() { emscripten_sleep(0); }
-
-// The game draws off the page; the page's canvas gets the picture when it
-// changed (web/shims/video.js).
-extern "C" int sparkwire_present_screen(SDL_Surface* screen, int again);
-
-bool presentIfChanged(SDL_Surface* screen) {
-    const bool presented = sparkwire_present_screen(screen, presentedPicture.stale ? 1 : 0) != 0;
-    presentedPicture.stale = false;
-    return presented;
-}
 #else
 uint64_t steadyMicroseconds() {
     struct timespec now = {};
@@ -109,7 +103,19 @@ void sleepUntilMicroseconds(uint64_t wakeUs) {
 }
 
 void letThePagePaint() {}
+#endif
 
+#ifdef SPARKWIRE_BROWSER_SDL
+// The game draws off the page; the page's canvas gets the picture when it
+// changed (web/shims/video.js).
+extern "C" int sparkwire_present_screen(SDL_Surface* screen, int again);
+
+bool presentIfChanged(SDL_Surface* screen) {
+    const bool presented = sparkwire_present_screen(screen, presentedPicture.stale ? 1 : 0) != 0;
+    presentedPicture.stale = false;
+    return presented;
+}
+#else
 bool presentIfChanged(SDL_Surface* screen) {
     if (!pictureNeedsPresenting(presentedPicture, screen)) return false;
     SDL_Flip(screen);
@@ -139,7 +145,7 @@ void restWhileHidden() {
         SDL_Event event;
         while (idleClock.hidden && realPollEvent(&event)) {
             heldEvents.push_back(event);
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
             noteWindowEvent(event);
 #endif
         }
@@ -162,7 +168,7 @@ int restingPollEvent(SDL_Event* event) {
         return 1;
     }
     const int got = realPollEvent(event);
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
     if (got != 0 && event != nullptr) noteWindowEvent(*event);
 #endif
     return got;
@@ -322,7 +328,7 @@ void platformIdleUntil(Uint32 tick) {
 
 void setGameShown(bool shown) {
     if (shown == !idleClock.hidden) return;
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
     // Sound stops and resumes mid-note with the clock.
     static bool soundPausedHere = false;
 #endif
@@ -330,13 +336,13 @@ void setGameShown(bool shown) {
         showClock(idleClock, rawTicks());
         // A page out of sight may lose its canvas's picture, as a window may.
         forgetPresentedPicture(presentedPicture);
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
         if (soundPausedHere) SDL_PauseAudio(0);
         soundPausedHere = false;
 #endif
     } else {
         hideClock(idleClock, rawTicks());
-#ifndef __EMSCRIPTEN__
+#ifndef SPARKWIRE_BROWSER_SDL
         soundPausedHere = SDL_GetAudioStatus() == SDL_AUDIO_PLAYING;
         if (soundPausedHere) SDL_PauseAudio(1);
 #endif

@@ -1,0 +1,41 @@
+/* SDL2's functions by name, for sdl12-compat linked into the same program.
+ *
+ * The compatibility layer looks up every SDL2 function it uses by name, which
+ * on a desktop is dlsym on libSDL2. A web page has no shared libraries, so
+ * SDL2 is linked in, its public functions under the "_REAL" names of its
+ * dynamic API (to leave SDL 1.2's names to the layer), and the layer asks
+ * this table instead (its patch linked-sdl2.patch). The table is made from
+ * the layer's own list of the functions it uses, so it holds exactly those,
+ * each declared as the layer calls it. */
+
+#include <string.h>
+
+#include "SDL.h"
+#include "SDL_syswm.h"
+
+#define SDL20_SYM(rc, fn, params, args, ret) extern rc SDL_##fn##_REAL params;
+#define SDL20_SYM_VARARGS(rc, fn, params) extern rc SDL_##fn##_REAL params;
+#include "SDL20_syms.h"
+#undef SDL20_SYM
+#undef SDL20_SYM_PASSTHROUGH
+#undef SDL20_SYM_VARARGS
+
+struct LinkedFunction {
+    const char *name;
+    void *function;
+};
+
+static const struct LinkedFunction linkedFunctions[] = {
+#define SDL20_SYM(rc, fn, params, args, ret) {"SDL_" #fn, (void *)SDL_##fn##_REAL},
+#define SDL20_SYM_VARARGS(rc, fn, params) {"SDL_" #fn, (void *)SDL_##fn##_REAL},
+#include "SDL20_syms.h"
+};
+
+void *SDL12COMPAT_LinkedSDL2Function(const char *name)
+{
+    size_t i;
+    for (i = 0; i < sizeof linkedFunctions / sizeof linkedFunctions[0]; ++i) {
+        if (strcmp(linkedFunctions[i].name, name) == 0) return linkedFunctions[i].function;
+    }
+    return NULL;
+}
