@@ -26,10 +26,6 @@ add_library(sparkwire-core STATIC ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_i
             ${NATIVE_GENERATED}/embedded_icon.cpp)
 target_include_directories(sparkwire-core PUBLIC src)
 target_link_libraries(sparkwire-core PUBLIC sdl12-headers INTERFACE sdl12)
-# The deals come from rand(): glibc's, as on a desktop (tools/web/stack/glibc_rand.c),
-# linked into each program in place of the C library's own.
-add_library(glibc-rand OBJECT tools/web/stack/glibc_rand.c)
-target_sources(sparkwire-core INTERFACE $<TARGET_OBJECTS:glibc-rand>)
 
 # --- the replay tool, run by node ---
 # One file, the WebAssembly inside it (node's fetch cannot load it from a

@@ -16,6 +16,7 @@
 #include "board/tracing.h"
 #include "board_picture.h"
 #include "core/game_state.h"
+#include "core/random.h"
 #include "gfx/board_renderer.h"
 #include "gfx/sprites.h"
 #include "modes/arcade_game.h"
@@ -378,7 +379,7 @@ TEST_F(ArcadeTest, ATileStartsInThePickedColumnOrElseTheLeftmostFreeOne) {
         FallingTile tile;
         setVirtualTime(t);
         const bool dealt = spawnFallingTile(tile);
-        const int next = rand();
+        const int next = nextRandom();  // the game's own next number
         if (c.column < 0) {
             EXPECT_FALSE(dealt);
             EXPECT_FALSE(tile.fallingActive);

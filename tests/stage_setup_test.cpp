@@ -9,6 +9,7 @@
 #include "board/tracing.h"
 #include "board_picture.h"
 #include "core/game_state.h"
+#include "core/random.h"
 #include "modes/board_animations.h"
 #include "platform/platform.h"
 #include "test_support.h"
@@ -52,7 +53,7 @@ TEST(Dealing, ReplaysTheGeneratorFromHalfTheTickCount) {
     for (const Case c : {Case{MODE_CLASSIC, 10, 0}, Case{MODE_GAMBIT, 7, 0},
                          Case{MODE_ARCADE, 10, 6}}) {
         deal(c.mode, c.level, 4321, c.emptyRows);
-        const int drawAfterDeal = rand();
+        const int drawAfterDeal = nextRandom();  // the game's own next number
         srand(4321 / 2);
         BoardPicture tiles(BOARD_ROWS, "......");
         BoardPicture locks(BOARD_ROWS, "......");
@@ -206,7 +207,7 @@ TEST(Settling, RefillDrawsOnePerEmptyTopCellLeftToRightWithoutReseeding) {
     srand(31);
     const TileType first = rand() % 11 + 1;
     const TileType second = rand() % 11 + 1;
-    srand(31);
+    seedRandom(31);
     settleBoard();
     EXPECT_EQ(game.board[1][0], first);
     EXPECT_EQ(game.board[4][0], second);

@@ -1,8 +1,7 @@
 #include "board/locks.h"
 
-#include <cstdlib>
-
 #include "core/game_state.h"
+#include "core/random.h"
 
 namespace {
 
@@ -30,11 +29,11 @@ void invertColumn(int column) {
 // A random source and a random destination: the lock moves only when the
 // one is locked and the other free, so most calls change nothing.
 void shuffleLock(unsigned seed) {
-    srand(seed);
-    const int toColumn = rand() % LOCKABLE_COLUMNS;
-    const int toRow = rand() % BOARD_ROWS;
-    const int fromColumn = rand() % LOCKABLE_COLUMNS;
-    const int fromRow = rand() % BOARD_ROWS;
+    seedRandom(seed);
+    const int toColumn = nextRandom() % LOCKABLE_COLUMNS;
+    const int toRow = nextRandom() % BOARD_ROWS;
+    const int fromColumn = nextRandom() % LOCKABLE_COLUMNS;
+    const int fromRow = nextRandom() % BOARD_ROWS;
     if (game.lockedCells[toColumn][toRow] == 0 && game.lockedCells[fromColumn][fromRow] == 1) {
         game.lockedCells[toColumn][toRow] = 1;
         game.lockedCells[fromColumn][fromRow] = 0;

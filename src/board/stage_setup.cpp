@@ -1,9 +1,8 @@
 #include "board/stage_setup.h"
 
-#include <cstdlib>
-
 #include "board/tiles.h"
 #include "core/game_state.h"
+#include "core/random.h"
 
 namespace {
 
@@ -13,13 +12,13 @@ constexpr int MOST_LOCKS = 10;
 // From this level on, some bulbs start the stage already lit.
 constexpr int LAST_LEVEL_WITHOUT_LIT_BULBS = 15;
 
-TileType randomKind() { return rand() % TILE_KIND_COUNT + 1; }
+TileType randomKind() { return nextRandom() % TILE_KIND_COUNT + 1; }
 
 void lockRandomCells(int count) {
     int placed = 0;
     while (placed < count) {
-        const int column = rand() % LOCKABLE_COLUMNS;
-        const int row = rand() % BOARD_ROWS;
+        const int column = nextRandom() % LOCKABLE_COLUMNS;
+        const int row = nextRandom() % BOARD_ROWS;
         if (game.lockedCells[column][row] == 0) {
             game.lockedCells[column][row] = 1;
             ++placed;
@@ -60,7 +59,7 @@ void setupStage(int emptyRows, unsigned seed) {
             game.lockedCells[column][row] = 0;
         }
     }
-    srand(seed);
+    seedRandom(seed);
     for (int column = 0; column < BOARD_COLUMNS; ++column) {
         for (int row = emptyRows; row < BOARD_ROWS; ++row) {
             game.board[column][row] = randomKind();

@@ -4,6 +4,7 @@
 
 #include "board/tracing.h"
 #include "core/game_state.h"
+#include "core/random.h"
 #include "platform/platform.h"
 
 namespace {
@@ -40,12 +41,12 @@ void clearFallingTile(FallingTile& tile) {
 // Reseeded for every tile from the clock, so the player's timing decides what
 // comes next. The draws come in a fixed order: column, kind, lock.
 bool spawnFallingTile(FallingTile& tile) {
-    srand(platformTicks() / 2);
-    int column = rand() % BOARD_COLUMNS;
+    seedRandom(platformTicks() / 2);
+    int column = nextRandom() % BOARD_COLUMNS;
     if (game.board[column][0] != 0) column = leftmostFreeColumn();
     if (column < 0) return false;
-    tile.fallingKind = rand() % DEALT_KINDS + 1;
-    tile.fallingLocked = rand() % LOCK_DRAW_RANGE > LOCK_DRAW_ABOVE;
+    tile.fallingKind = nextRandom() % DEALT_KINDS + 1;
+    tile.fallingLocked = nextRandom() % LOCK_DRAW_RANGE > LOCK_DRAW_ABOVE;
     tile.fallingActive = true;
     tile.fallingColumn = column;
     return true;
