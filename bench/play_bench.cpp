@@ -68,7 +68,7 @@ void BM_ClassicPass(benchmark::State& state) {
         setClockWatcher(layQuietBoard);
         scheduleKey(RUN_MS, SDLK_ESCAPE, true);
         scheduleKey(RUN_MS + 300, SDLK_ESCAPE, false);
-        playBoardGame(1);
+        playBoardGame();
     });
 }
 BENCHMARK(BM_ClassicPass)->Unit(benchmark::kMillisecond);

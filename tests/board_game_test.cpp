@@ -13,7 +13,6 @@
 #include "core/game_state.h"
 #include "gfx/sprites.h"
 #include "modes/board_game.h"
-#include "modes/lock_hazards.h"
 #include "platform/platform.h"
 #include "scenario_support.h"
 #include "sound/sound.h"
@@ -21,8 +20,6 @@
 
 namespace {
 
-constexpr int CLASSIC = 1;
-constexpr int GAMBIT = 2;
 
 // Vertical straights everywhere: nothing reaches a plug or a bulb, so no
 // circuit can close and the energy only drains.
@@ -52,11 +49,11 @@ protected:
     }
 
     // Plays until the player quits at quitAt.
-    void play(int variant, Uint32 quitAt) {
+    void play(int mode, Uint32 quitAt) {
         timeline->giveUpAt(quitAt + 60000);
-        game.gameMode = variant == CLASSIC ? MODE_CLASSIC : MODE_GAMBIT;
+        game.gameMode = mode;
         holdKey(SDLK_ESCAPE, quitAt, quitAt + 400);
-        playBoardGame(variant);
+        playBoardGame();
     }
 
     int cursorKind(const GameState& s) const { return s.board[s.cursorColumn][s.cursorRow]; }
@@ -73,7 +70,7 @@ TEST_F(BoardGame, AHeldKeyMovesTheCursorOneCellPerGateOpening) {
         lastColumn = game.cursorColumn;
     });
     holdKey(SDLK_RIGHT, 0, 2000);
-    play(CLASSIC, 2100);
+    play(MODE_CLASSIC, 2100);
     ASSERT_EQ(moves.size(), 5u);
     EXPECT_EQ(game.cursorColumn, 5);
     for (size_t i = 1; i < moves.size(); ++i) {
@@ -88,7 +85,7 @@ TEST_F(BoardGame, AKeyThatCannotActLetsTheNextOneAct) {
     game.cursorColumn = 1;
     holdKey(SDLK_DOWN, 0, 400);
     holdKey(SDLK_RIGHT, 0, 400);
-    play(CLASSIC, 1000);
+    play(MODE_CLASSIC, 1000);
     EXPECT_EQ(game.cursorRow, 8);
     EXPECT_EQ(game.cursorColumn, 5);
 }
@@ -97,7 +94,7 @@ TEST_F(BoardGame, DownWithQuitWalksToTheBottomRowBeforeQuitting) {
     dealQuietBoardAfterStart();
     game.cursorRow = 5;
     holdKey(SDLK_DOWN, 0, 5000);
-    play(CLASSIC, 0);
+    play(MODE_CLASSIC, 0);
     EXPECT_EQ(game.cursorRow, 8);
     // Three moves, then the quit at the fourth opening and its half second.
     EXPECT_GE(virtualNow(), 4 * 96u + 500u);
@@ -131,7 +128,7 @@ TEST_F(BoardGame, ARotationPlaysItsCueShowsTheTurningTileAndTurnsIt) {
         timeline->snapshotAt(200);
         timeline->snapshotAt(600);
         holdKey(c.key, 100, 200);
-        play(CLASSIC, 700);
+        play(MODE_CLASSIC, 700);
         EXPECT_EQ(timeline->snapshot(0).cue, game.sndRotate);
         EXPECT_EQ(cursorKind(timeline->snapshot(0).state), kindOfSymbol('L'));
         EXPECT_EQ(cursorKind(timeline->snapshot(1).state), c.turn(kindOfSymbol('L')));
@@ -148,7 +145,7 @@ TEST_F(BoardGame, BothRotationKeysTurnTheTileTwiceInOnePass) {
     timeline->snapshotAt(700);
     holdKey(SDLK_SPACE, 100, 200);
     holdKey(SDLK_RETURN, 100, 200);
-    play(CLASSIC, 800);
+    play(MODE_CLASSIC, 800);
     EXPECT_EQ(cursorKind(timeline->snapshot(0).state), rotateKindCW(kindOfSymbol('r')));
     EXPECT_EQ(cursorKind(timeline->snapshot(1).state), kindOfSymbol('r'));
 }
@@ -165,7 +162,7 @@ TEST_F(BoardGame, ALockedCellRefusesBothKeysButPauseAndScoresStillOpen) {
     holdKey(SDLK_SPACE, 1000, 1300);   // closes it
     holdJoyButton(8, 1500, 1600);      // Start: pause
     holdJoyButton(8, 2000, 2130);      // and back
-    play(CLASSIC, 2600);
+    play(MODE_CLASSIC, 2600);
     EXPECT_EQ(game.board[0][0], kindOfSymbol('r'));
     SDL_Color board = pixelAt(game.imgScoreBoard, 300, 120);
     EXPECT_EQ(scoreBoardShown.r, board.r);
@@ -178,7 +175,7 @@ TEST_F(BoardGame, ALockedCellRefusesBothKeysButPauseAndScoresStillOpen) {
 TEST_F(BoardGame, EnergyDrainsAUnitEvery3500MsAndRowsLosePowerFromTheTop) {
     dealQuietBoardAfterStart();
     for (Uint32 k = 0; k <= 12; ++k) timeline->snapshotAt(1750 + 3500 * k);
-    play(CLASSIC, 1750 + 3500 * 12 + 100);
+    play(MODE_CLASSIC, 1750 + 3500 * 12 + 100);
     for (const Snapshot& s : timeline->snapshots()) {
         int expectedEnergy = 27 - int((s.t - 1750) / 3500);
         EXPECT_EQ(s.state.energy, expectedEnergy) << "at " << s.t;
@@ -210,7 +207,7 @@ TEST_F(BoardGame, PauseAndScoreBoardKeepTheDrainWhereItStood) {
         // once it closes, somewhere after 12000.
         timeline->snapshotAt(13300);
         timeline->snapshotAt(14000);
-        play(CLASSIC, 14100);
+        play(MODE_CLASSIC, 14100);
         EXPECT_EQ(timeline->snapshot(0).state.energy, 27) << c.what;
         EXPECT_EQ(timeline->snapshot(1).state.energy, 26) << c.what;
     }
@@ -224,7 +221,7 @@ TEST_F(BoardGame, AClearedStageRaisesTheLevelAndDealsAFreshStage) {
     });
     timeline->snapshotAt(1500);  // during the banner
     timeline->snapshotAt(4500);  // the next stage
-    play(CLASSIC, 4600);
+    play(MODE_CLASSIC, 4600);
     const Snapshot& banner = timeline->snapshot(0);
     EXPECT_EQ(banner.state.level, 2);
     EXPECT_EQ(banner.state.highScores[MODE_CLASSIC][REC_BEST_LEVEL], 2);
@@ -244,7 +241,7 @@ TEST_F(BoardGame, TheLevelStopsAtFortyWithFortyNineBulbsAndTheRecordUntouched) {
     dealQuietBoardAfterStart();
     timeline->at(6, [] { game.bulbsToGo = 0; });
     timeline->snapshotAt(4500);
-    play(CLASSIC, 4600);
+    play(MODE_CLASSIC, 4600);
     EXPECT_EQ(timeline->snapshot(0).state.level, 40);
     EXPECT_EQ(timeline->snapshot(0).state.bulbsToGo, 49);
     EXPECT_EQ(game.highScores[MODE_CLASSIC][REC_BEST_LEVEL], 7);
@@ -260,7 +257,7 @@ TEST_F(BoardGame, EmptyEnergyEndsTheGameWithItsBanner) {
     timeline->snapshotAt(5000);  // the banner
     holdKey(SDLK_ESCAPE, 30000, 30100);  // never reached
     game.gameMode = MODE_CLASSIC;
-    playBoardGame(CLASSIC);
+    playBoardGame();
     EXPECT_EQ(timeline->snapshot(0).state.score, 0);
     EXPECT_EQ(timeline->snapshot(0).state.energy, 0);
     EXPECT_EQ(timeline->snapshot(1).cue, game.sndLose);
@@ -284,7 +281,7 @@ TEST_F(BoardGame, LastUnitAndLastBulbInOnePassEndTheGame) {
     });
     holdKey(SDLK_ESCAPE, 30000, 30100);
     game.gameMode = MODE_CLASSIC;
-    playBoardGame(CLASSIC);
+    playBoardGame();
     EXPECT_EQ(game.level, 1);
     EXPECT_LT(virtualNow(), 4000u);
 }
@@ -293,7 +290,7 @@ TEST_F(BoardGame, QuitEndsTheGameAtOnceWithoutABanner) {
     dealQuietBoardAfterStart();
     timeline->at(6, [] { game.score = 40; });
     timeline->snapshotAt(900);
-    play(CLASSIC, 1000);
+    play(MODE_CLASSIC, 1000);
     EXPECT_TRUE(timeline->snapshot(0).musicPlaying);
     EXPECT_EQ(game.score, 0);
     EXPECT_FALSE(musicPlaying());
@@ -316,7 +313,7 @@ TEST_F(BoardGame, AQuitInThePassThatClearsTheStageEndsTheGame) {
         }
     });
     holdKey(SDLK_ESCAPE, 30000, 30100);  // ends a game that wrongly went on
-    play(CLASSIC, 1000);
+    play(MODE_CLASSIC, 1000);
     EXPECT_EQ(game.level, 1);
     EXPECT_LT(virtualNow(), 2000u);
 }
@@ -334,7 +331,7 @@ TEST_F(BoardGame, ACircuitResolvedInThePassThatQuitsLeavesNoScoreForTheNextGame)
     timeline->giveUpAt(60000);
     holdKey(SDLK_ESCAPE, 0, 2000);
     game.gameMode = MODE_CLASSIC;
-    playBoardGame(CLASSIC);
+    playBoardGame();
     EXPECT_EQ(game.highScores[MODE_CLASSIC][REC_LONGEST_LINK], 6) << "the circuit was resolved";
     EXPECT_EQ(game.score, 0);
     EXPECT_LT(virtualNow(), 2000u);
@@ -348,7 +345,7 @@ TEST_F(BoardGame, MusicStartsWithTheStageOnlyWhenSwitchedOnAndTheSwitchesWork) {
     timeline->snapshotAt(600);
     holdJoyButton(10, 700, 820);  // L: music off
     timeline->snapshotAt(900);
-    play(CLASSIC, 1000);
+    play(MODE_CLASSIC, 1000);
     EXPECT_FALSE(timeline->snapshot(0).musicPlaying);
     EXPECT_TRUE(timeline->snapshot(1).musicPlaying);
     EXPECT_EQ(timeline->snapshot(1).state.musicOn, 1);
@@ -360,7 +357,7 @@ struct HazardCase {
     int mode;
     int level;
     LockHazardKind kind;
-    Uint32 intervalMs;
+    Uint32 periodMs;
 };
 
 TEST(LockHazardSchedule, MovesLocksByModeAndLevel) {
@@ -379,9 +376,9 @@ TEST(LockHazardSchedule, MovesLocksByModeAndLevel) {
         {MODE_ARCADE, 21, LockHazardKind::None, 0},
     };
     for (const HazardCase& c : cases) {
-        LockHazard hazard = lockHazardFor(c.mode, c.level);
+        const LockHazardBand hazard = lockHazardAt(GAME_MODES[c.mode], c.level);
         EXPECT_EQ(hazard.kind, c.kind) << "mode " << c.mode << " level " << c.level;
-        EXPECT_EQ(hazard.intervalMs, c.intervalMs) << "mode " << c.mode << " level " << c.level;
+        EXPECT_EQ(hazard.periodMs, c.periodMs) << "mode " << c.mode << " level " << c.level;
     }
 }
 
@@ -405,8 +402,8 @@ TEST_F(BoardGame, TheSweepsRunEveryThreeSecondsByLevelAndMode) {
                                        "#.....", "#.....", "#.....", "#....."};
     const BoardPicture nothing(BOARD_ROWS, "......");
     const Case cases[] = {
-        {CLASSIC, 15, nothing}, {CLASSIC, 16, rowOnly}, {CLASSIC, 20, nothing},
-        {CLASSIC, 21, rowAndColumn}, {GAMBIT, 1, rowAndColumn},
+        {MODE_CLASSIC, 15, nothing}, {MODE_CLASSIC, 16, rowOnly}, {MODE_CLASSIC, 20, nothing},
+        {MODE_CLASSIC, 21, rowAndColumn}, {MODE_GAMBIT, 1, rowAndColumn},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -429,7 +426,7 @@ TEST_F(BoardGame, ShufflingNeverChangesHowManyLocksThereAreNorColumnFive) {
     dealQuietBoardAfterStart();
     timeline->snapshotAt(100);
     for (Uint32 t = 1100; t <= 20100; t += 1000) timeline->snapshotAt(t);
-    play(CLASSIC, 20200);
+    play(MODE_CLASSIC, 20200);
     auto countLocks = [](const GameState& s) {
         int n = 0;
         for (auto& column : s.lockedCells)
@@ -452,7 +449,7 @@ TEST_F(BoardGame, GambitLeavesBulbsToGoAloneAndRestsThePlugsOfLitRows) {
     dealQuietBoardAfterStart(rowFour);
     timeline->snapshotAt(3);
     timeline->snapshotAt(1000);
-    play(GAMBIT, 1100);
+    play(MODE_GAMBIT, 1100);
     EXPECT_EQ(timeline->snapshot(0).state.bulbsToGo, 7);
     const GameState& after = timeline->snapshot(1).state;
     EXPECT_EQ(after.bulbLit[4], 1);

@@ -75,7 +75,7 @@ TEST(LiveState, TheScreenShownFollowsTheGameIntoItsModalScreensAndBack) {
     holdJoyButton(8, 4000, 4100);      // and on again
     for (Uint32 t : times) timeline.snapshotAt(t);
     holdKey(SDLK_ESCAPE, 5000, 5100);
-    playBoardGame(1);
+    playBoardGame();
     const ShownScreen expected[] = {SCREEN_BOARD, SCREEN_SCORE_BOARD, SCREEN_BOARD, SCREEN_PAUSE,
                                     SCREEN_BOARD};
     for (size_t i = 0; i < std::size(times); ++i)

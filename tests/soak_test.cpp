@@ -152,7 +152,7 @@ void soak(int mode, unsigned seed) {
         if (mode == MODE_ARCADE) {
             playArcadeGame();
         } else {
-            playBoardGame(mode == MODE_CLASSIC ? 1 : 2);
+            playBoardGame();
         }
         EXPECT_EQ(game.score, 0) << "a finished game leaves no score behind";
     }

@@ -155,7 +155,7 @@ TEST_F(Touch, ATapTurnsATileWhereAKeyAsShortIsLost) {
         timeline->snapshotAt(2000);
         timeline->giveUpAt(60000);
         holdKey(SDLK_ESCAPE, 2100, 2500);
-        playBoardGame(1);
+        playBoardGame();
         const int32_t turned = timeline->snapshot(0).state.board[0][0];
         EXPECT_EQ(turned, kindOfSymbol(touch ? '-' : '|')) << (touch ? "touch" : "key");
     }
@@ -192,7 +192,7 @@ TEST_F(Touch, InAClassicGameEachTapActsExactlyOnce) {
         timeline->snapshotAt(2000);
         timeline->giveUpAt(60000);
         holdKey(SDLK_ESCAPE, 2100, 2500);
-        playBoardGame(1);
+        playBoardGame();
         const GameState& after = timeline->snapshot(0).state;
         EXPECT_EQ(after.cursorColumn, c.column) << c.what;
         EXPECT_EQ(after.cursorRow, c.row) << c.what;
@@ -227,7 +227,7 @@ TEST_F(Touch, AFingerRestingOnPauseOpensItOnce) {
     look(4500);
     timeline->giveUpAt(60000);
     holdKey(SDLK_ESCAPE, 5000, 5400);
-    playBoardGame(1);
+    playBoardGame();
     ASSERT_EQ(seen.size(), 38u);
     for (size_t i = 0; i + 1 < seen.size(); ++i) EXPECT_TRUE(seen[i].second) << "paused at " << seen[i].first;
     EXPECT_FALSE(seen.back().second) << "the second tap went on with the game";

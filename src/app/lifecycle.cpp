@@ -13,6 +13,7 @@
 #include "app/title_menu.h"
 #include "app/window_icon.h"
 #include "board/tiles.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/embedded_images.h"
 #include "gfx/sprites.h"
@@ -81,12 +82,10 @@ bool recordsDiffer(const RecordTable& a, const RecordTable& b) {
     return std::memcmp(a, b, sizeof(RecordTable)) != 0;
 }
 
-void runSelectedGame() {
-    switch (game.menuMode) {
-        case MODE_CLASSIC: playBoardGame(1); break;
-        case MODE_GAMBIT: playBoardGame(2); break;
-        case MODE_ARCADE: playArcadeGame(); break;
-        default: break;
+void playRunningMode() {
+    switch (runningMode().loop) {
+        case PlayLoop::CursorOnFullBoard: playBoardGame(); break;
+        case PlayLoop::FallingTiles: playArcadeGame(); break;
     }
 }
 
@@ -234,7 +233,7 @@ int runGame() {
         game.gameMode = game.menuMode;
         RecordTable before;
         std::memcpy(before, game.highScores, sizeof before);
-        runSelectedGame();
+        playRunningMode();
         // A game that set a record saves it at once: a crash, a power cut or
         // a killed terminal later in the session cannot take it away.
         if (recordsDiffer(before, game.highScores)) saveSharedRecords();

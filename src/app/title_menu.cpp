@@ -1,5 +1,6 @@
 #include "app/title_menu.h"
 
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/blit.h"
 #include "input/input.h"
@@ -23,7 +24,6 @@ constexpr SDL_Rect LAMP_AREA = {83, 157, 170, 57};
 // The dark slot of the mode entry, redrawn every pass with the mode's name.
 constexpr SDL_Rect MODE_NAME_AREA = {166, 178, 52, 13};
 constexpr Point MODE_NAME_POINT = {168, 176};
-const char* const MODE_NAMES[3] = {"Classic", "Gambit", "Arcade"};
 
 void restoreFromTitle(const SDL_Rect& area) {
     blitRegion(game.imgTitle, area.x, area.y, game.screen, area.x, area.y, area.w, area.h);
@@ -62,7 +62,8 @@ int titleMenu() {
                 menuEntry = menuEntry == MENU_START ? MENU_EXIT : menuEntry - 1;
             } else if (buttonHeld(BTN_ROTATE_CW) && menuEntry != MENU_MODE) {
                 running = false;
-            } else if (buttonHeld(BTN_RIGHT) && menuEntry == MENU_MODE && game.menuMode <= 1) {
+            } else if (buttonHeld(BTN_RIGHT) && menuEntry == MENU_MODE &&
+                       game.menuMode < MODE_COUNT - 1) {
                 ++game.menuMode;
             } else if (buttonHeld(BTN_LEFT) && menuEntry == MENU_MODE && game.menuMode > 0) {
                 --game.menuMode;
@@ -73,7 +74,7 @@ int titleMenu() {
         }
 
         restoreFromTitle(MODE_NAME_AREA);
-        drawText(game.screen, MODE_NAME_POINT.x, MODE_NAME_POINT.y, MODE_NAMES[game.menuMode],
+        drawText(game.screen, MODE_NAME_POINT.x, MODE_NAME_POINT.y, GAME_MODES[game.menuMode].name,
                  game.textColor, game.fontLarge);
         platformFlip(game.screen);
     }

@@ -1,12 +1,14 @@
 #include "board/resolution.h"
 
 #include "board/tiles.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "persist/high_scores.h"
 
 namespace {
 
-// Above this level a plug rests after lighting its bulb, as it always does in Gambit.
+// Above this level a plug rests after lighting its bulb, as it does at every
+// level in a mode whose plugs always rest.
 constexpr int LAST_LEVEL_WITH_TIRELESS_PLUGS = 25;
 constexpr int ALL_BULBS_BONUS = 30;
 constexpr int ALL_BULBS_EXTRA_BULBS = 3;
@@ -18,7 +20,7 @@ bool isClosed(int column, int row) {
 }
 
 bool plugsRestAfterLighting() {
-    return game.level > LAST_LEVEL_WITH_TIRELESS_PLUGS || game.gameMode == MODE_GAMBIT;
+    return game.level > LAST_LEVEL_WITH_TIRELESS_PLUGS || runningMode().plugsAlwaysRest;
 }
 
 // Every resolution passes over all nine bulbs: a bulb lights only when a

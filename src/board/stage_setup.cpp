@@ -1,6 +1,7 @@
 #include "board/stage_setup.h"
 
 #include "board/tiles.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "core/random.h"
 
@@ -36,10 +37,10 @@ void lightStartingBulbs() {
 
 }  // namespace
 
-// Locks arrive from level 6, two more per level, up to ten. Arcade's
-// falling tiles are never locked.
+// Locks arrive from level 6, two more per level, up to ten, in the modes
+// that deal them (Arcade's falling tiles are never locked).
 int lockTarget() {
-    if (game.gameMode == MODE_ARCADE) return 0;
+    if (!runningMode().dealsLocks) return 0;
     if (game.level <= 4) return 0;
     if (game.level <= 10) return 2 * game.level - 10;
     return MOST_LOCKS;

@@ -11,6 +11,7 @@
 
 #include "core/board_geometry.h"
 #include "core/buttons.h"
+#include "core/game_modes.h"
 #include "core/record_index.h"
 
 struct GameState {
@@ -124,6 +125,3 @@ enum ShownScreen {
     SCREEN_SCORE_BOARD = 4,
     SCREEN_BANNER = 5,  // stage clear or game over, over the last frame
 };
-
-// Game modes, as held in gameMode and menuMode.
-enum GameMode { MODE_CLASSIC = 0, MODE_GAMBIT = 1, MODE_ARCADE = 2 };

@@ -9,5 +9,3 @@ enum RecordIndex {
     REC_BEST_COMBO = 4,
     RECORD_COUNT = 5
 };
-
-constexpr int MODE_COUNT = 3;

@@ -1,5 +1,6 @@
 #include "gfx/board_renderer.h"
 
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/blit.h"
 #include "gfx/sprites.h"
@@ -108,7 +109,7 @@ void drawBoard(int hideCursor) {
         blitRegion(game.imgBoard, 0, 0, game.screen, 0, 0, game.imgBoard->w, game.imgBoard->h);
     for (int column = 0; column < BOARD_COLUMNS; ++column)
         for (int row = 0; row < BOARD_ROWS; ++row) drawCell(column, row);
-    if (game.gameMode != MODE_ARCADE) drawCursor(hideCursor);
+    if (runningMode().hasCursor) drawCursor(hideCursor);
     drawRowPanels();
     drawEnergyBar();
     drawCounters();

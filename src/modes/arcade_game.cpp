@@ -2,29 +2,24 @@
 
 #include "board/stage_setup.h"
 #include "board/tracing.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/screens.h"
-#include "gfx/sprites.h"
 #include "input/input.h"
 #include "modes/board_animations.h"
 #include "modes/falling_tile_animation.h"
 #include "modes/shared_records.h"
+#include "modes/stage_end.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
 namespace {
 
-// The top six rows start empty: that is where the tiles come down.
-constexpr int EMPTY_ROWS_AT_START = 6;
-constexpr int HIGHEST_ARCADE_LEVEL = 30;
-constexpr int BULBS_PER_STAGE_OVER_LEVEL = 9;
 // The fall, the soft drop and the music and quit keys are paced every 21 ms
 // or more; turns, pause and the score board every 121 ms or more.
 constexpr Uint32 FALL_STEP_MS = 20;
 constexpr Uint32 STEER_GATE_MS = 20;
-constexpr Uint32 ACTION_GATE_MS = 120;
-constexpr Uint32 END_PAUSE_MS = 500;
 
 // The fall does not speed up with the level; only the player's soft drop does.
 void landOrFall(ArcadeRun& run) {
@@ -46,13 +41,6 @@ void slideIfHeld(FallingTile& tile, Button button, int d) {
         slideFallingTile(tile, d);
 }
 
-void quitGame(ArcadeRun& run) {
-    game.score = 0;
-    delayMs(END_PAUSE_MS);
-    stopAllSound();
-    run.running = false;
-}
-
 // Each music key acts only when it would change something, so holding one
 // never restarts the tune.
 void takeSteerKeys(ArcadeRun& run) {
@@ -62,7 +50,10 @@ void takeSteerKeys(ArcadeRun& run) {
         softDropFallingTile(tile);
     if (buttonHeld(BTN_MUSIC_OFF) && game.musicOn == 1) setMusic(0);
     if (buttonHeld(BTN_MUSIC_ON) && game.musicOn == 0) setMusic(1);
-    if (buttonHeld(BTN_QUIT)) quitGame(run);
+    if (buttonHeld(BTN_QUIT)) {
+        quitGame();
+        run.running = false;
+    }
     run.steerTicks = platformTicks();
 }
 
@@ -84,45 +75,29 @@ void takeActions(ArcadeRun& run) {
     run.actionTicks = platformTicks();
 }
 
-// The tune plays on under the lose cue and stops only when the banner goes.
-void gameOver(ArcadeRun& run) {
-    game.score = 0;
-    delayMs(END_PAUSE_MS);
-    showBanner(game.sndLose, BANNER_GAME_OVER);
-    stopAllSound();
-    run.running = false;
-}
-
-// Past level 30 the stages stop growing: each asks for 39 bulbs. The
-// best-level record belongs to Classic and is left alone here.
-void clearStage() {
-    if (game.level <= HIGHEST_ARCADE_LEVEL - 1) ++game.level;
-    delayMs(END_PAUSE_MS);
-    stopAllSound();
-    showBanner(game.sndWin, BANNER_STAGE_CLEAR);
-}
-
 }  // namespace
 
 // Energy, circuitPending and the lock sweep are left as they are: Arcade has
 // no drain and no locks on the move.
 void startArcadeStage(ArcadeRun& run) {
     if (game.musicOn == 1) startMusic();
-    game.bulbsToGo = game.level + BULBS_PER_STAGE_OVER_LEVEL;
+    const GameModeRules& mode = runningMode();
+    game.bulbsToGo = game.level + mode.bulbsOverLevel;
     const Uint32 now = platformTicks();
     run.fallTicks = now;
     run.steerTicks = now;
     run.actionTicks = now;
     clearFallingTile(run.tile);
     run.running = true;
-    setupStage(EMPTY_ROWS_AT_START, platformTicks() / 2);
+    setupStage(mode.emptyRowsAtStart, platformTicks() / 2);
     retrace();
 }
 
 void playArcadePass(ArcadeRun& run) {
     FallingTile& tile = run.tile;
     if (!tile.fallingActive && !spawnFallingTile(tile)) {
-        gameOver(run);  // the board is left exactly as the last tile left it
+        loseGame();  // the board is left exactly as the last tile left it
+        run.running = false;
         return;
     }
     landOrFall(run);  // a tile that lands is gone for the rest of the pass

@@ -3,6 +3,7 @@
 #include "board/resolution.h"
 #include "board/stage_setup.h"
 #include "board/tracing.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "input/input.h"
@@ -49,7 +50,7 @@ void resolveCircuits() {
 void settleBoard() {
     bool moved = true;
     while (moved) {
-        if (game.gameMode != MODE_ARCADE) refillTopRow();
+        if (runningMode().refillsTopRow) refillTopRow();
         moved = dropTilesOneRow();
         showFrame();
         delayMs(FALL_STEP_MS);

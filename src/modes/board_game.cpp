@@ -3,30 +3,24 @@
 #include "board/locks.h"
 #include "board/stage_setup.h"
 #include "board/tracing.h"
+#include "core/game_modes.h"
 #include "core/game_state.h"
 #include "gfx/board_renderer.h"
 #include "gfx/screens.h"
-#include "gfx/sprites.h"
 #include "input/input.h"
 #include "modes/board_animations.h"
-#include "modes/lock_hazards.h"
 #include "modes/quarter_turn.h"
 #include "modes/shared_records.h"
-#include "persist/high_scores.h"
+#include "modes/stage_end.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 
 namespace {
 
-constexpr int CLASSIC = 1;
-constexpr Uint32 ACTION_GATE_MS = 120;
 constexpr Uint32 ENERGY_DRAIN_MS = 3500;
-constexpr Uint32 END_PAUSE_MS = 500;
-constexpr int HIGHEST_CLASSIC_LEVEL = 40;
 constexpr int ENERGY_PER_ROW = 3;
 
 struct BoardGame {
-    int variant;
     bool running;
     Uint32 actionTicks;
     Uint32 hazardTicks;
@@ -42,22 +36,16 @@ void startStage(BoardGame& g) {
     game.dropOffsetX = 0;
     game.dropOffsetY = 0;
     if (game.musicOn == 1) startMusic();
-    if (g.variant == CLASSIC) game.bulbsToGo = game.level + 9;
+    const GameModeRules& mode = runningMode();
+    if (mode.clearsStages) game.bulbsToGo = game.level + mode.bulbsOverLevel;
     Uint32 now = platformTicks();
     g.actionTicks = now;
     g.hazardTicks = now;
     game.energyTicks = platformTicks();
-    setupStage(0, platformTicks() / 2);
+    setupStage(mode.emptyRowsAtStart, platformTicks() / 2);
     game.circuitPending = 0;
     game.energy = ENERGY_MAX;
     retrace();
-}
-
-void quitGame(BoardGame& g) {
-    game.score = 0;
-    delayMs(END_PAUSE_MS);
-    stopAllSound();
-    g.running = false;
 }
 
 // The cursor keys, quit and the music switch share one repeat gate with the
@@ -70,7 +58,8 @@ void takeCursorKeys(BoardGame& g) {
     } else if (buttonHeld(BTN_UP) && game.cursorRow > 0) {
         --game.cursorRow;
     } else if (buttonHeld(BTN_QUIT)) {
-        quitGame(g);
+        quitGame();
+        g.running = false;
     } else if (buttonHeld(BTN_RIGHT) && game.cursorColumn <= BOARD_COLUMNS - 2) {
         ++game.cursorColumn;
     } else if (buttonHeld(BTN_LEFT) && game.cursorColumn > 0) {
@@ -96,10 +85,9 @@ void takeActions(BoardGame& g) {
 }
 
 void runLockHazard(BoardGame& g) {
-    LockHazard hazard = lockHazardFor(g.variant == CLASSIC ? MODE_CLASSIC : MODE_GAMBIT,
-                                      game.level);
+    const LockHazardBand hazard = lockHazardAt(runningMode(), game.level);
     if (hazard.kind == LockHazardKind::None) return;
-    if (!ticksPassed(platformTicks(), g.hazardTicks, hazard.intervalMs)) return;
+    if (!ticksPassed(platformTicks(), g.hazardTicks, hazard.periodMs)) return;
     switch (hazard.kind) {
         case LockHazardKind::Shuffle: shuffleLock(platformTicks() / 2); break;
         case LockHazardKind::SweepRows: advanceLockSweep(1, 0); break;
@@ -128,28 +116,11 @@ void updateRowPower() {
     }
 }
 
-void gameOver() {
-    game.score = 0;
-    delayMs(END_PAUSE_MS);
-    stopAllSound();
-    showBanner(game.sndLose, BANNER_GAME_OVER);
-    stopAllSound();
-}
-
-void clearStage() {
-    if (game.level <= HIGHEST_CLASSIC_LEVEL - 1) {
-        ++game.level;
-        raiseRecord(REC_BEST_LEVEL, game.level);
-    }
-    delayMs(END_PAUSE_MS);
-    stopAllSound();
-    showBanner(game.sndWin, BANNER_STAGE_CLEAR);
-}
-
 }  // namespace
 
-void playBoardGame(int variant) {
-    BoardGame g = {variant, true, 0, 0};
+void playBoardGame() {
+    const GameModeRules& mode = runningMode();
+    BoardGame g = {true, 0, 0};
     startStage(g);
     while (g.running) {
         pollInput();
@@ -158,16 +129,16 @@ void playBoardGame(int variant) {
         takeActions(g);
         runLockHazard(g);
         if (game.circuitPending > 0) resolveCircuits();
-        drainEnergy();
+        if (mode.drainsEnergy) drainEnergy();
         drawBoard(0);
         updateRowPower();  // after the drawing: the screen shows it next pass
         platformFlip(game.screen);
         keepRisenRecords();
 
         if (game.energy == 0) {
-            gameOver();
+            loseGame();
             g.running = false;
-        } else if (variant == CLASSIC && game.bulbsToGo == 0 && g.running) {
+        } else if (mode.clearsStages && game.bulbsToGo == 0 && g.running) {
             // A quit taken in this very pass ends the game rather than
             // carrying the player into the next stage with no score.
             clearStage();
