@@ -27,6 +27,9 @@ void waitOrSkip(Uint32 ms);
 // acts again once more than this many milliseconds have passed.
 constexpr Uint32 INPUT_REPEAT_MS = 95;
 
+// The gate of the turns, the pause and the score board in both play loops.
+constexpr Uint32 ACTION_GATE_MS = 120;
+
 // True when more than ms milliseconds have passed from since to now, on the
 // tick counter's wrapping 32-bit arithmetic.
 inline bool ticksPassed(Uint32 now, Uint32 since, Uint32 ms) { return Uint32(now - since) > ms; }

@@ -8,8 +8,6 @@
 
 // The pause before a stage's end shows, after the last move.
 constexpr Uint32 END_PAUSE_MS = 500;
-// The gate of the turns, the pause and the score board in both play loops.
-constexpr Uint32 ACTION_GATE_MS = 120;
 
 // The player left: no score is kept, and the sound stops.
 void quitGame();
