@@ -426,6 +426,8 @@ function fakeGamepads() {
 
 // The standard mapping's buttons.
 const PAD_A = 0;
+const PAD_UP = 12;
+const PAD_DOWN = 13;
 const PAD_LEFT = 14;
 const PAD_RIGHT = 15;
 
@@ -449,30 +451,32 @@ export function padCases({ browser, url, name }) {
       await waitForState(page, (state) => state.screen === 'board' && state.gameMode === 0,
                          { what: 'the Classic game the pad\'s first press started' });
 
-      // The d-pad moves the cursor along the top row to a tile whose turns
-      // show, then A turns it.
+      // The d-pad moves the cursor to a tile whose turns show, then A turns it.
       const start = readBoard(await waitForBoardAtRest(page));
       // On a busy machine a press can last past the next opening of the
       // gate and move the cursor twice: any such tile will do, the nearest first.
-      const columns = [...Array(6).keys()].filter((c) => c > 0 && turnsShow(start.open[c][0]));
-      assert.ok(columns.length > 0, `a tile on the top row whose turns show: ${JSON.stringify(start.open.map((c) => c[0]))}`);
-      let column;
+      const cells = [];
+      for (let c = 0; c < 6; c++) for (let r = 0; r < 9; r++) if ((c || r) && turnsShow(start.open[c][r])) cells.push({ c, r });
+      assert.ok(cells.length > 0, `a tile whose turns show: ${JSON.stringify(start.open)}`);
+      const distance = (a, b) => Math.abs(a.c - b.c) + Math.abs(a.r - b.r);
+      let target;
       for (let presses = 0; ; presses++) {
         const { cursor } = readBoard(await waitForBoardAtRest(page));
-        if (cursor.r === 0 && columns.includes(cursor.c)) {
-          column = cursor.c;
-          break;
-        }
-        assert.ok(presses < 10, `the cursor did not reach any of columns ${columns} after 10 presses of the d-pad`);
-        const nearest = columns.reduce((a, b) => (Math.abs(b - cursor.c) < Math.abs(a - cursor.c) ? b : a));
-        const right = cursor.c < nearest;
-        await holdPad(page, right ? PAD_RIGHT : PAD_LEFT, right ? BUTTONS.right : BUTTONS.left, 'the d-pad');
+        target = cells.reduce((a, b) => (distance(b, cursor) < distance(a, cursor) ? b : a));
+        if (distance(target, cursor) === 0) break;
+        assert.ok(presses < 20, `the cursor did not reach a tile whose turns show after 20 presses of the d-pad`);
+        const [padButton, button] = cursor.c < target.c ? [PAD_RIGHT, BUTTONS.right]
+          : cursor.c > target.c ? [PAD_LEFT, BUTTONS.left]
+            : cursor.r < target.r ? [PAD_DOWN, BUTTONS.down] : [PAD_UP, BUTTONS.up];
+        await holdPad(page, padButton, button, 'the d-pad');
       }
-      const before = readBoard(await waitForBoardAtRest(page));
+      const { c, r } = target;
+      const before = await waitForBoardAtRest(page);
       await holdPad(page, PAD_A, BUTTONS.turn, 'A on the tile under the cursor');
-      const after = readBoard(await waitForBoardAtRest(page));
-      assert.ok([1, 2, 3].some((q) => same(after.open[column][0], turned(before.open[column][0], q))),
-                `the tile turned: ${JSON.stringify(before.open[column][0])} to ${JSON.stringify(after.open[column][0])}`);
+      const after = await waitForBoardAtRest(page);
+      const [was, is] = [readBoard(before).open[c][r], readBoard(after).open[c][r]];
+      assert.ok([1, 2, 3].some((q) => same(is, turned(was, q))) || after.score > before.score,
+                `the tile turned (or closed a circuit): ${JSON.stringify(was)} to ${JSON.stringify(is)}`);
 
       // Pulled out, the pad leaves nothing held: the game still plays by keys.
       await page.evaluate(() => testPad.pullOut());
