@@ -88,7 +88,7 @@ TEST(ControlsTable, TheGamePressesExactlyWhatTheTableSays) {
     EXPECT_EQ(table.pad, pad);
     // The web page's touch buttons, by the names a screen reader says.
     EXPECT_EQ(table.touch, (std::set<std::string>{"up", "down", "left", "right", "turn clockwise",
-                                                   "turn counter-clockwise", "leave", "score board",
+                                                   "turn counter-clockwise", "leave", "scores",
                                                    "pause", "music off", "music on"}));
 }
 

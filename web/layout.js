@@ -6,20 +6,20 @@
 // At a keyboard the list of keys stands beside the picture (or below it in a
 // narrow window). On a touch screen the console's controls take its place
 // (web/touch.js), laid out for the way the screen is held: upright, the
-// picture on top and the controls under it for both thumbs; sideways, the
+// controls along the bottom for both thumbs, as wide as the screen allows,
+// and the picture in the middle of the room above them; sideways, the
 // direction pad and the turning buttons either side of the picture. The whole
 // page then fits the screen without scrolling, and the list of keys opens on
 // request.
+//
+// This runs in the page's head, before anything is drawn, so that the page
+// is first drawn as it stays: it needs only the window and the style sheet.
 'use strict';
 
 var sparkwireLayout = (function() {
   var WIDTH = 320;
   var HEIGHT = 240;
   var root = document.documentElement;
-  var main = document.getElementById('page');
-  var controls = document.getElementById('controls');
-  var showKeys = document.getElementById('show-keys');
-  var hideKeys = document.getElementById('hide-keys');
 
   var touchScreen = (window.matchMedia && matchMedia('(any-pointer: coarse)').matches) ||
                     navigator.maxTouchPoints > 0;
@@ -42,10 +42,23 @@ var sparkwireLayout = (function() {
 
   // The controls are drawn on a grid of `unit` pixels: the direction pad and
   // the turning buttons take three units square, the small buttons a unit
-  // each, in a row. A unit is at least 44 pixels (a thumb's
+  // high and a unit or more wide. A unit is at least 44 pixels (a thumb's
   // width) and grows with the screen up to 64.
   var SMALLEST_UNIT = 44;
   var LARGEST_UNIT = 64;
+  // Held upright, the five small buttons stand in one row across the
+  // screen, each at least this many units wide (room for its name), a fifth
+  // of their height apart within a group and a gap between the two groups.
+  var UPRIGHT_PILL_UNITS = 1.2;
+  var UPRIGHT_ROW_UNITS = 5 * UPRIGHT_PILL_UNITS + 3 * 0.12 + 0.25;
+
+  // The room inside the page's margins (style sheet: --inset-*).
+  function room() {
+    var style = getComputedStyle(root);
+    var inset = function(side) { return parseFloat(style.getPropertyValue('--inset-' + side)) || 8; };
+    return { width: window.innerWidth - inset('left') - inset('right'),
+             height: window.innerHeight - inset('top') - inset('bottom') };
+  }
 
   // The scale of the picture held upright (landscape false) or sideways
   // when the controls are drawn at `unit`; 0 where they do not fit.
@@ -58,18 +71,26 @@ var sparkwireLayout = (function() {
     return pictureScale(width - 2 * (cluster + gap), height);
   }
 
+  // The largest unit the way of holding gives the controls: upright, what
+  // the row of small buttons leaves of the width; sideways, a seventh of the
+  // screen's shorter side.
+  function largestUnit(width, height, landscape) {
+    var unit = landscape ? Math.round(Math.min(width, height) / 7) : Math.floor(width / UPRIGHT_ROW_UNITS);
+    return Math.max(SMALLEST_UNIT, Math.min(LARGEST_UNIT, unit));
+  }
+
   // The two ways to hold a touch screen: the one that shows the larger
   // picture wins (upright on a tie, where the screen is taller than wide),
   // with the largest controls that leave the picture that large.
   function fitForTouch() {
-    var style = getComputedStyle(main);
-    var width = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-    var height = main.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    var space = room();
+    var width = space.width;
+    var height = space.height;
     var upright = touchScale(width, height, SMALLEST_UNIT, false);
     var sideways = touchScale(width, height, SMALLEST_UNIT, true);
     var landscape = sideways > upright || (sideways === upright && width > height);
     var scale = landscape ? sideways : upright;
-    var unit = Math.round(Math.max(SMALLEST_UNIT, Math.min(LARGEST_UNIT, Math.min(width, height) / 7)));
+    var unit = largestUnit(width, height, landscape);
     while (unit > SMALLEST_UNIT && touchScale(width, height, unit, landscape) < scale) unit--;
     root.classList.toggle('landscape', landscape);
     root.classList.toggle('portrait', !landscape);
@@ -79,26 +100,30 @@ var sparkwireLayout = (function() {
   }
 
   function fit() {
+    root.classList.toggle('touch', touchScreen);
     var scale = touchScreen ? fitForTouch() : fitAtKeyboard();
     // A property of its own: the browser SDL sets the canvas's own size.
     root.style.setProperty('--scale', scale);
   }
 
   function useTouch() {
-    if (root.classList.contains('touch')) return;
+    if (touchScreen) return;
     touchScreen = true;
-    root.classList.add('touch');
-    controls.hidden = false;
     fit();
   }
 
   function setKeysOpen(open) {
     root.classList.toggle('keys-open', open);
-    showKeys.setAttribute('aria-expanded', String(open));
-    if (open) hideKeys.focus();
+    document.getElementById('show-keys').setAttribute('aria-expanded', String(open));
+    if (open) document.getElementById('hide-keys').focus();
   }
-  showKeys.addEventListener('click', function() { setKeysOpen(!root.classList.contains('keys-open')); });
-  hideKeys.addEventListener('click', function() { setKeysOpen(false); });
+  // The page's buttons are not there yet: their clicks are taken as they
+  // come up to the document.
+  document.addEventListener('click', function(event) {
+    var button = event.target.closest && event.target.closest('#show-keys, #hide-keys');
+    if (!button) return;
+    setKeysOpen(button.id === 'show-keys' && !root.classList.contains('keys-open'));
+  });
 
   // A screen that says nothing of touch until touched is taken at its word
   // then.
@@ -113,8 +138,7 @@ var sparkwireLayout = (function() {
     }, { once: true });
   }
   watchPixelRatio();
-  if (touchScreen) useTouch();
-  else fit();
+  fit();
 
   return { fit: fit };
 })();

@@ -37,13 +37,20 @@ var sparkwireTouch = (function() {
   function send(button, down) {
     button.classList.toggle('pressed', down);
     var number = gameButtons ? gameButtons.get(controlName(button)) : undefined;
-    if (listening && number !== undefined) Module._sparkwire_touch(number, down ? 1 : 0);
+    if (number !== undefined) Module._sparkwire_touch(number, down ? 1 : 0);
   }
 
   // Presses reach the game only while it runs: none from before it started,
-  // and none after it ended. A button held as the game ends is let go.
+  // and none after it ended. Meanwhile the buttons show that they take none
+  // (the page's markup has them so until the game starts), and a touch on
+  // one neither lights it nor waits to act later. A button held as the game
+  // ends is let go.
   function listen(on) {
     listening = on;
+    controls.querySelectorAll('button:not(#show-keys)').forEach(function(button) {
+      if (on) button.removeAttribute('aria-disabled');
+      else button.setAttribute('aria-disabled', 'true');
+    });
     if (!on) {
       fingersOn.forEach(function(count, button) { button.classList.remove('pressed'); });
       fingersOn.clear();
@@ -80,6 +87,7 @@ var sparkwireTouch = (function() {
     var button = gameButtonAt(event.clientX, event.clientY);
     if (!button) return;
     event.preventDefault();
+    if (!listening) return;
     followed.add(event.pointerId);
     place(event.pointerId, button);
   });
@@ -96,7 +104,7 @@ var sparkwireTouch = (function() {
   // without a pointer going down first: a tap.
   controls.addEventListener('click', function(event) {
     var button = event.target.closest('#controls button');
-    if (!button || button.id === 'show-keys' || event.detail !== 0) return;
+    if (!button || button.id === 'show-keys' || event.detail !== 0 || !listening) return;
     send(button, true);
     send(button, false);
   });

@@ -7,14 +7,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { BUTTONS, holdUntilSeen, openPage, report, waitForState, withContext } from './browsers.mjs';
+import { BUTTONS, gameState, holdUntilSeen, openPage, report, startServer, waitForState, withContext } from './browsers.mjs';
+import { requireEnv } from './pictures.mjs';
 import { readBoard, turned, waitForBoardAtRest } from './play.mjs';
 
 // The touch buttons by their accessible names, as a screen reader reads them.
 export const CONTROL_NAMES = ['up', 'down', 'left', 'right', 'turn clockwise', 'turn counter-clockwise', 'leave',
-                              'score board', 'pause', 'music off', 'music on'];
+                              'scores', 'pause', 'music off', 'music on'];
 // The smallest target a thumb hits reliably, in CSS pixels.
 const THUMB_PX = 44;
+// A slow link, over which the game takes seconds to load.
+const SLOW_LINK_KBIT_PER_S = 1500;
 
 function phone(width, height, deviceScaleFactor = 1) {
   return { width, height, deviceScaleFactor, isMobile: true, hasTouch: true };
@@ -253,8 +256,8 @@ export function touchCases({ browser, url }) {
 
       // The score board and the pause each open at a tap and stay until
       // the next.
-      await tapToScreen(page, 'score board', 'score board', 'the score board');
-      await tapToScreen(page, 'score board', 'board', 'the board again');
+      await tapToScreen(page, 'scores', 'score board', 'the score board');
+      await tapToScreen(page, 'scores', 'board', 'the board again');
       await tapToScreen(page, 'pause', 'pause', 'the pause');
       await tapToScreen(page, 'pause', 'board', 'the game again');
 
@@ -316,6 +319,8 @@ export function touchCases({ browser, url }) {
             held: document.documentElement.classList.contains('landscape') ? 'landscape' : 'portrait',
             picture: box(document.getElementById('canvas')),
             buttons: [...document.querySelectorAll('#controls button')].map((b) => ({ name: b.getAttribute('aria-label'), ...box(b) })),
+            printed: [...document.querySelectorAll('#controls button span')].map((s) =>
+              ({ name: s.closest('button').getAttribute('aria-label'), text: box(s), button: box(s.closest('button')) })),
             keys: getComputedStyle(document.getElementById('keys')).display,
             scrolls: [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight],
             view: [innerWidth, innerHeight],
@@ -336,6 +341,23 @@ export function touchCases({ browser, url }) {
           for (const other of layout.buttons) {
             if (other !== button) assert.ok(!overlap(button, other), `${size}: "${button.name}" clear of "${other.name}"`);
           }
+        }
+        for (const { name, text, button } of layout.printed) {
+          assert.ok(text.x >= button.x + 2 && text.x + text.w <= button.x + button.w - 2,
+                    `${size}: the name printed on "${name}" fits on it: ${JSON.stringify({ text, button })}`);
+        }
+        // Upright, the room the controls leave is the picture's: it stands in
+        // the middle of it, and the controls reach across the screen.
+        if (held === 'portrait') {
+          const { picture, buttons } = layout;
+          const above = picture.y;
+          const below = Math.min(...buttons.map((b) => b.y)) - (picture.y + picture.h);
+          assert.ok(Math.abs(above - below) <= 16,
+                    `${size}: the picture in the middle of the room above the controls: ${above} px above it, ${below} px below`);
+          const left = Math.min(...buttons.map((b) => b.x));
+          const right = Math.max(...buttons.map((b) => b.x + b.w));
+          assert.ok(left <= width / 10 && right >= width * 9 / 10,
+                    `${size}: the controls reach across the screen, from ${left} px to ${right} px`);
         }
       }
 
@@ -371,6 +393,46 @@ export function touchCases({ browser, url }) {
 
       assert.deepEqual(page.errors, []);
     });
+  });
+
+  test('touch: while the game loads its buttons are dim and a touch on them shows and does nothing; once it runs they press', async () => {
+    const slow = await startServer(requireEnv('SPARKWIRE_SITE'), { kbitPerS: SLOW_LINK_KBIT_PER_S });
+    try {
+      await withContext(browser(), async (context) => {
+        const page = await openPage(context, slow.url, { beforeLoad: (p) => p.setViewport(phone(360, 740)) });
+        // The page's own scripts have run; the game's files are on their way.
+        await page.waitForFunction(() => document.readyState !== 'loading', { timeout: 60000 });
+        const buttons = () => page.$$eval('#controls button:not(#show-keys)', (all) => all.map((b) =>
+          ({ name: b.getAttribute('aria-label'), disabled: b.getAttribute('aria-disabled'), opacity: Number(getComputedStyle(b).opacity) })));
+        const waiting = await buttons();
+        assert.ok(waiting.every(({ disabled, opacity }) => disabled === 'true' && opacity < 0.5),
+                  `the buttons are dim and say they take no press: ${JSON.stringify(waiting)}`);
+
+        // A tap of turn clockwise, which at the title would start a game, and
+        // a finger that rests on down until the game runs.
+        await touchTap(page, 'turn clockwise');
+        const resting = await fingerOn(page, 'down');
+        assert.equal(await gameState(page), null, 'the touches came while the game loaded');
+        assert.deepEqual(await pressedNames(page), [], 'no button shows pressed');
+
+        const title = await waitForTitle(page);
+        await page.waitForFunction(() => !document.querySelector('#controls [aria-disabled]'), { timeout: 10000 });
+        assert.deepEqual(await pressedNames(page), [], 'the resting finger presses nothing once the game runs');
+        const later = await waitForState(page, (state) => state.t - title.t >= 500, { what: 'half a second of the title' });
+        assert.deepEqual({ screen: later.screen, menuEntry: later.menuEntry, turn: later.buttonDownReadings[BUTTONS.turn],
+                           down: later.buttonDownReadings[BUTTONS.down] },
+                         { screen: 'title', menuEntry: 0, turn: 0, down: 0 }, 'the game saw neither touch');
+        await resting.end();
+
+        // Now a tap acts.
+        assert.ok((await buttons()).every(({ disabled }) => disabled === null), 'the buttons take presses');
+        await touchTap(page, 'down');
+        await waitForState(page, (state) => state.menuEntry === 1, { what: 'the lamps moving down at a tap' });
+        assert.deepEqual(page.errors, []);
+      });
+    } finally {
+      slow.stop();
+    }
   });
 
   test('touch: at a keyboard the list of keys stands beside the picture and no touch buttons show', async () => {

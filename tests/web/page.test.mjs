@@ -7,7 +7,8 @@
 // on a slow link, offline play after one visit, the sounds, the ended page,
 // a gamepad plugged in after the page loaded, and in Chromium a phone played
 // by touch alone and the page laid out on phones and tablets held either way
-// (controls.mjs). One browser of each engine serves every case that needs no
+// (controls.mjs), the page drawn the first time as it stays and read by
+// axe-core (look.mjs). One browser of each engine serves every case that needs no
 // profile of its own, each case in a fresh context of it; in Chromium the
 // cases run side by side (SPARKWIRE_CASES_AT_ONCE at a time).
 import assert from 'node:assert/strict';
@@ -21,6 +22,7 @@ import {
   STATE_TIMEOUT_MS, transferredBytes, waitForPicture, waitForState, withBrowser, withContext,
 } from './browsers.mjs';
 import { padCases, touchCases } from './controls.mjs';
+import { lookCases } from './look.mjs';
 import { playUntilScored, waitForBoardAtRest } from './play.mjs';
 import { differingPixels, readBmp, rect, replay, requireEnv, tempDir } from './pictures.mjs';
 
@@ -768,6 +770,7 @@ describe('the page', { concurrency: true }, () => {
       // Touch screens as Chromium's phone emulation makes them.
       if (kind === 'chromium') touchCases({ browser: () => shared[kind], url: () => server.url });
       padCases({ browser: () => shared[kind], url: () => server.url, name: browserName });
+      lookCases({ browser: () => shared[kind], url: () => server.url, kind });
 
       test('turns the sounds back into the WAV files of the native game, which the game then plays', async () => {
         // Channels, rate and length in frames of a 16-bit PCM WAV file.
