@@ -43,7 +43,8 @@ mkdir -p "$cross"
 cross=$(realpath "$cross")
 sysroot=$cross/sysroot-$arch
 state=$cross/apt-$arch
-fingerprint=$(cat "$0" | sha256sum | cut -d' ' -f1)
+. "$(dirname "$0")/../lib/scratch-apt.sh"
+fingerprint=$(cat "$0" "$(dirname "$0")/../lib/scratch-apt.sh" | sha256sum | cut -d' ' -f1)
 
 "$(dirname "$0")/../sources/fetch.sh" "$cross/sources" "${sources[@]}"
 
@@ -54,32 +55,10 @@ if [ "$(cat "$sysroot/.prepared" 2>/dev/null)" = "$fingerprint" ]; then
 fi
 
 echo "sysroot.sh: preparing $sysroot from Debian's archive"
-mkdir -p "$state"/{etc/apt.conf.d,etc/preferences.d,lists/partial,archives/partial,debs,sources}
-touch "$state/status"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$state/etc/sources.list" <<SOURCES
-deb [arch=$debian_arch signed-by=$keyring] $mirror bullseye main
-SOURCES
-cat >"$state/apt.conf" <<CONFIG
-Dir::Etc "$state/etc";
-Dir::Etc::SourceList "$state/etc/sources.list";
-Dir::Etc::SourceParts "$state/etc/sources.list.d";
-Dir::Etc::Parts "$state/etc/apt.conf.d";
-Dir::Etc::Preferences "$state/etc/preferences";
-Dir::Etc::PreferencesParts "$state/etc/preferences.d";
-Dir::State "$state";
-Dir::State::Lists "$state/lists";
-Dir::State::status "$state/status";
-Dir::Cache "$state";
-Dir::Cache::archives "$state/archives";
-APT::Architecture "$debian_arch";
-APT::Architectures { "$debian_arch"; };
-Acquire::Languages "none";
-Acquire::GzipIndexes "true";
-APT::Sandbox::User "$(id -un)";
-CONFIG
-export APT_CONFIG=$state/apt.conf
-apt-get -q update >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; exit 1; }
+mkdir -p "$state"/{debs,sources}
+scratch_apt "$state" "deb [arch=$debian_arch signed-by=$SCRATCH_APT_KEYRING] $mirror bullseye main" \
+  "APT::Architecture \"$debian_arch\";" \
+  "APT::Architectures { \"$debian_arch\"; };" "Acquire::GzipIndexes \"true\";" || exit 1
 
 # Exact versions of the packages and everything they pull in, as apt would
 # install them on an empty Debian 11 of this architecture.

@@ -14,6 +14,7 @@ folder=${1:?usage: fetch.sh FOLDER PACKAGE...}
 shift
 [ $# -gt 0 ] || { echo "usage: fetch.sh FOLDER PACKAGE..." >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../lib/scratch-apt.sh"
 pins=$here/pins
 mirror=${SPARKWIRE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
@@ -30,34 +31,11 @@ pin_of() {
 apt_ready=
 prepare_apt() {
   [ -z "$apt_ready" ] || return 0
-  local state=$folder/apt
-  mkdir -p "$state"/{etc/apt.conf.d,etc/preferences.d,lists/partial,archives/partial}
-  touch "$state/status"
-  local keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  [ -f "$keyring" ] || { echo "fetch.sh: $keyring is missing: install debian-archive-keyring" >&2; exit 1; }
-  local releases
-  releases=$(awk '!/^#/ && NF { print $3 }' "$pins" | sort -u)
-  : >"$state/etc/sources.list"
-  for release in $releases; do
-    echo "deb-src [signed-by=$keyring] $mirror $release main" >>"$state/etc/sources.list"
+  local release sources=
+  for release in $(awk '!/^#/ && NF { print $3 }' "$pins" | sort -u); do
+    sources+="deb-src [signed-by=$SCRATCH_APT_KEYRING] $mirror $release main"$'\n'
   done
-  cat >"$state/apt.conf" <<CONFIG
-Dir::Etc "$state/etc";
-Dir::Etc::SourceList "$state/etc/sources.list";
-Dir::Etc::SourceParts "$state/etc/sources.list.d";
-Dir::Etc::Parts "$state/etc/apt.conf.d";
-Dir::Etc::Preferences "$state/etc/preferences";
-Dir::Etc::PreferencesParts "$state/etc/preferences.d";
-Dir::State "$state";
-Dir::State::Lists "$state/lists";
-Dir::State::status "$state/status";
-Dir::Cache "$state";
-Dir::Cache::archives "$state/archives";
-Acquire::Languages "none";
-APT::Sandbox::User "$(id -un)";
-CONFIG
-  export APT_CONFIG=$state/apt.conf
-  apt-get -q update >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; exit 1; }
+  scratch_apt "$folder/apt" "$sources" || exit 1
   apt_ready=1
 }
 
