@@ -767,8 +767,24 @@ describe('the page', { concurrency: true }, () => {
           await waitForTitle(page);
           await startGame(page);
           const before = await waitForBoardAtRest(page);
+          // The other page, a text file, has no icon: the browser asks for
+          // /favicon.ico, which the site has not.
+          const otherPagesErrors = [];
+          page.on('console', (message) => {
+            if (message.type() === 'error' && /\/favicon\.ico$/.test(message.location()?.url ?? '')) {
+              otherPagesErrors.push(message.text());
+            }
+          });
           await page.goto(`${server.url}font-licence.txt`);
-          await page.goBack();
+          // Back as the browser's own button goes (puppeteer's goBack waits
+          // for a load that a page the cache kept never fires in Firefox).
+          await page.evaluate(() => history.back());
+          const deadline = performance.now() + STATE_TIMEOUT_MS;
+          while (!(await page.evaluate(() => location.pathname === '/' && document.readyState === 'complete')
+            .catch(() => false))) {
+            assert.ok(performance.now() < deadline, 'back at the game\'s page');
+            await new Promise((resolve) => setTimeout(resolve, 100));
+          }
           const restored = await page.evaluate(() => window.restoredFromCache ?? 0);
           // Where the browser says why it did not keep the page (Chromium).
           const reasons = await page.evaluate(() => JSON.stringify(
@@ -780,7 +796,7 @@ describe('the page', { concurrency: true }, () => {
           await press(page, before.cursorColumn < 5 ? 'ArrowRight' : 'ArrowLeft');
           await waitForState(page, (state) => state.cursorColumn !== before.cursorColumn,
                              { what: 'the cursor moving in the restored page' });
-          assert.deepEqual(page.errors, []);
+          assert.deepEqual(page.errors.filter((error) => !otherPagesErrors.includes(error)), []);
         });
       });
 
