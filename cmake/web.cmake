@@ -95,21 +95,46 @@ endforeach()
 add_custom_target(web-data DEPENDS ${WEB_DATA}/font.ttf ${WEB_SOUNDS})
 
 # --- the game, linked for the page ---
-# Its loops give the page its thread back while they wait (asyncify: the
-# game's own code is the only code that waits, so only it is made able to);
-# the page keeps its folder (web/run-folder.js), turns its sounds back into
+# Its loops give the page its thread back while they wait (asyncify); the
+# page keeps its folder (web/run-folder.js), turns its sounds back into
 # WAV files (web/sound-files.js), brings the data file and starts main.
 # SDL 2's sound calls back into the program from its JavaScript through
 # emscripten's dynCall, which the program itself never names (in a file: a
 # make file would take the $ for one of its own).
 set(SDL2_JS_FUNCTIONS ${CMAKE_BINARY_DIR}/sdl2-js-functions.json)
 file(WRITE ${SDL2_JS_FUNCTIONS} "[\"$dynCall\"]\n")
+
+# Only the game's own code waits (src/platform/platform.cpp: the clock's naps,
+# the flips, the rest while hidden; src/platform/shared_folder_web.cpp): only
+# it is made able to give the page its thread back. SDL 2 would wait in
+# SDL_Delay and after a present, but the game tells it not to
+# (SDL_EMSCRIPTEN_ASYNCIFY=0, prepareSdl()), so those two are left as they
+# are, and with them everything of SDL's that calls them. Calls through a
+# function pointer are taken not to wait, save those in the functions
+# listed here, which hold (or, inlined, take in) the only ones of the game's
+# that can: the clock's nap (ClockSource) and the handlers of a quit or a
+# close request. Without these lists every function that calls through a
+# pointer, most of SDL, would be made able to wait: 100 KB more, gzipped.
+set(ASYNCIFY_ADD_LIST ${CMAKE_BINARY_DIR}/asyncify-add.txt)
+file(WRITE ${ASYNCIFY_ADD_LIST} "readIdleClock(IdleClock&, ClockSource const&)
+(anonymous namespace)::realTicks()
+(anonymous namespace)::answerQuitRequest()
+(anonymous namespace)::restWhileHidden()
+(anonymous namespace)::restingPollEvent(SDL_Event*)
+platformTicks()
+platformPollEvent(SDL_Event*)
+")
+set(ASYNCIFY_REMOVE_LIST ${CMAKE_BINARY_DIR}/asyncify-remove.txt)
+file(WRITE ${ASYNCIFY_REMOVE_LIST} "SDL_Delay_REAL
+Emscripten_UpdateWindowFramebuffer
+")
 add_executable(sparkwire src/app/main.cpp src/platform/shared_folder_web.cpp)
 target_link_libraries(sparkwire PRIVATE sparkwire-core)
 add_dependencies(sparkwire web-data)
 set_target_properties(sparkwire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
 target_link_options(sparkwire PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=16384 -sASYNCIFY_IGNORE_INDIRECT=1
+  "-sASYNCIFY_ADD=@${ASYNCIFY_ADD_LIST}" "-sASYNCIFY_REMOVE=@${ASYNCIFY_REMOVE_LIST}"
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sINVOKE_RUN=0

@@ -738,6 +738,7 @@ describe('the page', { concurrency: true }, () => {
                                  '15 s out of sight');
           const afterHidden = await gameState(page);
           assert.equal(afterHidden.soundPlaying, 0, 'the sound stopped while hidden');
+          assert.equal(await soundOutput(page), 'suspended', 'and the page\'s sound output rests');
           assert.equal(afterHidden.energy, hidden.energy, 'the energy bar stood still');
           assert.ok(afterHidden.t - hidden.t < 1000,
                     `and so did the game's clock: ${afterHidden.t - hidden.t} ms passed on it in 15 s out of sight`);
