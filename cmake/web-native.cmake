@@ -28,12 +28,14 @@ add_custom_target(web-inputs
   COMMENT "Pictures, sounds and icons for the browser version")
 
 if(SPARKWIRE_TESTS AND NOT SPARKWIRE_SANITIZE)
-  # The page is built once (with the test driver installed), then each
-  # browser plays it as a test of its own, beside the rest of the suite.
-  # They are the suite's longest tests: they start first.
+  # The browser version is built once (its libraries, the page and the
+  # replay tool for node, with the test driver installed), then each browser
+  # plays the page as a test of its own and the replay tool replays the
+  # corpus (cmake/web-stack-tests.cmake), beside the rest of the suite. The
+  # build and the browsers are the suite's longest tests: they start first.
   set(WEB_TEST ${CMAKE_SOURCE_DIR}/tests/web/run.sh)
   add_test(NAME web_build COMMAND ${WEB_TEST} --prepare ${CMAKE_BINARY_DIR})
-  set_tests_properties(web_build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 900 COST 1000)
+  set_tests_properties(web_build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 1500 COST 1000)
   foreach(browser chromium firefox)
     add_test(NAME web_browser.${browser} COMMAND ${WEB_TEST} --built ${CMAKE_BINARY_DIR} ${browser})
     set_tests_properties(web_browser.${browser} PROPERTIES FIXTURES_REQUIRED web-site TIMEOUT 900 COST 900)
@@ -42,5 +44,4 @@ if(SPARKWIRE_TESTS AND NOT SPARKWIRE_SANITIZE)
   add_test(NAME web_harness COMMAND ${NODE} --test harness.test.mjs
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
   set_tests_properties(web_harness PROPERTIES FIXTURES_REQUIRED web-site)
-  add_test(NAME web_emscripten_fence COMMAND ${CMAKE_SOURCE_DIR}/tests/web/fence_test.sh)
 endif()

@@ -34,10 +34,10 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/tools/web/stack/sources.sh ${WEB_STACK_PATCHES})
 
 # --- SDL 2, by its own CMake build ---
-# Only what the game uses: video, rendering, audio, events, timers and pads
-# (the emscripten back end, and the dummy drivers that a program run by node
-# uses); haptic feedback, sensors, power, locale, the file system's places
-# and the other platform extras are left out. Without threads, as a page
+# Only what the game uses: video, software rendering, audio, events, timers
+# and pads (the emscripten back end, and the dummy drivers that a program run
+# by node uses); OpenGL, haptic feedback, sensors, power, locale, the file
+# system's places and the other platform extras are left out. Without threads, as a page
 # without cross-origin isolation must be.
 ExternalProject_Add(sdl2-build
   SOURCE_DIR ${WEB_STACK_SOURCES}/libsdl2
@@ -48,11 +48,19 @@ ExternalProject_Add(sdl2-build
     -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
     -DCMAKE_BUILD_TYPE=Release
     -DCMAKE_INSTALL_PREFIX=<INSTALL_DIR>
-    -DCMAKE_C_FLAGS=-DSDL_PUBLIC_API_REAL_NAMES
+    # SDL's switches of its own (SDL_internal.h): no YUV pictures, which the
+    # game has none of; and no table-driven 16-bit to 32-bit blitter, which
+    # widens green one short of the exact widening a desktop's display gives
+    # the same picture (the title would differ from the native game's in
+    # nearly 4000 pixels), so the exact, general one is used.
+    "-DCMAKE_C_FLAGS=-DSDL_PUBLIC_API_REAL_NAMES -DSDL_HAVE_YUV=0 -DSDL_HAVE_BLIT_N_RGB565=0"
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON
     -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF
     -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     -DSDL_FILESYSTEM=OFF -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF
+    # The picture reaches the page's canvas through SDL's software renderer,
+    # a 2D canvas: no WebGL.
+    -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF
   # Its own build decides what changed.
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${WEB_STACK_PREFIX}/lib/libSDL2.a)
@@ -97,3 +105,6 @@ target_link_libraries(SDL_mixer PRIVATE sdl12-headers)
 # order of use.
 add_library(sdl12 INTERFACE)
 target_link_libraries(sdl12 INTERFACE sdl12-headers SDL_ttf SDL_mixer freetype sdl12-compat sdl2)
+# All of them, built alone: they need nothing of a native build.
+add_custom_target(web-libraries)
+add_dependencies(web-libraries sdl2-build sdl12-compat SDL_ttf SDL_mixer freetype)

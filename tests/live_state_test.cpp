@@ -91,7 +91,9 @@ TEST(LiveState, TheLiveLineIsTheStateLineWithWhatAPageFollowsAddedAtItsEnd) {
     const std::string line = stateLine(42);
     const std::string live = liveStateLine(42);
     ASSERT_EQ(live.compare(0, line.size() - 1, line, 0, line.size() - 1), 0) << live;
-    const std::string added = ",\"screen\":\"score board\",\"menuEntry\":2,\"buttonDownReadings\":[0,3,";
+    // No sound device is open here: it does not play.
+    const std::string added =
+        ",\"screen\":\"score board\",\"menuEntry\":2,\"soundPlaying\":0,\"buttonDownReadings\":[0,3,";
     EXPECT_EQ(live.substr(line.size() - 1, added.size()), added) << live;
     EXPECT_NE(live.find("\"tileSides\":[[0,0,0,0],[0,1,0,1],["), std::string::npos)
         << "the empty cell first, then each kind: " << live;

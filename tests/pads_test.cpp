@@ -1,6 +1,5 @@
 // Standard game pads through the input pump: every button and axis of SDL2's
-// controller layout and of the browser's standard mapping, the stick's dead
-// zone, several pads at once, and pads coming and going, on the virtual
+// controller layout, the stick's dead zone, several pads at once, and pads coming and going, on the virtual
 // binding's pads.
 
 #include <gtest/gtest.h>
@@ -79,14 +78,6 @@ const ButtonCase SDL2_BUTTON_CASES[] = {
     {20, NONE},          {21, NONE},          {255, NONE},
 };
 
-const ButtonCase BROWSER_BUTTON_CASES[] = {
-    {0, BTN_ROTATE_CW},  {1, BTN_ROTATE_CCW}, {2, NONE},            {3, BTN_QUIT},
-    {4, BTN_MUSIC_OFF},  {5, BTN_MUSIC_ON},   {6, BTN_VOLUME_DOWN}, {7, BTN_VOLUME_UP},
-    {8, BTN_SCORES},     {9, BTN_PAUSE},      {10, NONE},           {11, NONE},
-    {12, BTN_UP},        {13, BTN_DOWN},      {14, BTN_LEFT},       {15, BTN_RIGHT},
-    {16, NONE},          {17, NONE},          {255, NONE},
-};
-
 struct LayoutButtons {
     PadLayout layout;
     const char* name;
@@ -97,8 +88,6 @@ struct LayoutButtons {
 const LayoutButtons LAYOUT_BUTTONS[] = {
     {PAD_LAYOUT_SDL2_CONTROLLER, "SDL2 controller", SDL2_BUTTON_CASES,
      std::size(SDL2_BUTTON_CASES)},
-    {PAD_LAYOUT_BROWSER_STANDARD, "browser standard", BROWSER_BUTTON_CASES,
-     std::size(BROWSER_BUTTON_CASES)},
 };
 
 TEST_F(Pads, EveryButtonOfEachLayoutHoldsItsConsoleButtonUntilReleased) {
@@ -133,13 +122,6 @@ const AxisCase AXIS_CASES[] = {
     {PAD_LAYOUT_SDL2_CONTROLLER, 5, 32767, BTN_VOLUME_UP},
     {PAD_LAYOUT_SDL2_CONTROLLER, 5, -32768, NONE},  // a trigger has no other end
     {PAD_LAYOUT_SDL2_CONTROLLER, 6, 32767, NONE},
-    {PAD_LAYOUT_BROWSER_STANDARD, 0, -32768, BTN_LEFT},
-    {PAD_LAYOUT_BROWSER_STANDARD, 0, 32767, BTN_RIGHT},
-    {PAD_LAYOUT_BROWSER_STANDARD, 1, -32768, BTN_UP},
-    {PAD_LAYOUT_BROWSER_STANDARD, 1, 32767, BTN_DOWN},
-    {PAD_LAYOUT_BROWSER_STANDARD, 2, 32767, NONE},
-    {PAD_LAYOUT_BROWSER_STANDARD, 3, -32768, NONE},
-    {PAD_LAYOUT_BROWSER_STANDARD, 5, 32767, NONE},
     {PAD_LAYOUT_CONSOLE, 0, -32768, NONE},  // the console's numbering has no axes
     {PAD_LAYOUT_CONSOLE, 1, 32767, NONE},
 };
@@ -189,7 +171,7 @@ TEST_F(Pads, AStickWanderingWithinItsZoneLeavesTheDpadAlone) {
 
 TEST_F(Pads, SeveralPadsAtOnce) {
     use(PAD_LAYOUT_SDL2_CONTROLLER, 1);
-    use(PAD_LAYOUT_BROWSER_STANDARD, 2);
+    use(PAD_LAYOUT_SDL2_CONTROLLER, 2);
     axis(0, -32768, 1);
     axis(1, 32767, 2);
     button(0, true, 2);
@@ -329,7 +311,7 @@ TEST_F(Pads, AStandardPadsPressCountsUntilALoopHasLookedAtIt) {
 TEST_F(Pads, EveryControlOfEachLayoutIsMadeAsARealPadMakesIt) {
     // What the replay tool presses by name reaches the same button whichever
     // layout the pad has.
-    for (PadLayout layout : {PAD_LAYOUT_SDL2_CONTROLLER, PAD_LAYOUT_BROWSER_STANDARD}) {
+    for (PadLayout layout : {PAD_LAYOUT_SDL2_CONTROLLER}) {
         use(layout);
         for (int c = 0; c < PAD_CONTROL_COUNT; ++c) {
             const PadControl control = PadControl(c);

@@ -21,8 +21,10 @@ elif [ "${1:-}" = "--web" ]; then
 fi
 # The browser version, for ./play --web and its test in ./test: Debian's
 # emscripten, the font cutter and sound encoder its build uses and the
-# server's python; for the test, the two browsers it plays the page in.
-web_packages=(emscripten fonttools opus-tools python3)
+# server's python, and what fetches, checks and patches the sources of the
+# libraries it compiles for the browser (tools/sources/fetch.sh); for the
+# test, the two browsers it plays the page in.
+web_packages=(emscripten fonttools opus-tools python3 debian-archive-keyring dpkg-dev patch)
 [ "${1:-}" = "--run-only" ] || packages+=("${web_packages[@]}")
 [ -n "${1:-}" ] || packages+=(chromium firefox-esr)
 # The 32-bit handheld version's compiler, for ./test --armhf.

@@ -1,13 +1,15 @@
 // Loading the game: its code, its WebAssembly and its data (the font and the
 // sounds) are fetched here rather than by the game's runtime, so that the
-// page can show how much of them has arrived on a slow link. Their sizes come
-// from files.json, which the build writes beside them; the bytes are counted
-// as the browser hands them over, after any compression on the way.
-// The WebAssembly still compiles while it arrives.
+// page can show how much of them has arrived on a slow link. Their sizes are
+// written in below by the build (tools/web/site_files.py), so that all three
+// start at once; the bytes are counted as the browser hands them over, after
+// any compression on the way. The WebAssembly still compiles while it
+// arrives.
 'use strict';
 
 var sparkwireLoading = (function() {
-  var GAME_FILES = ['sparkwire.js', 'sparkwire.wasm', 'sparkwire.data'];
+  var GAME_FILE_BYTES = /* written by the build */ {};
+  var GAME_FILES = Object.keys(GAME_FILE_BYTES);
   var bar = document.getElementById('progress');
   var label = document.getElementById('progress-label');
   var received = {};
@@ -49,32 +51,26 @@ var sparkwireLoading = (function() {
   // Starts the game's runtime once its data and code have arrived; the
   // WebAssembly may still be compiling then, and the runtime waits for it.
   function start(Module, fail) {
-    var site = fetch('files.json', { cache: 'no-cache' }).then(function(response) {
-      return response.ok ? response.json() : { files: {} };
-    }).catch(function() { return { files: {} }; });
-    return site.then(function(site) {
-      GAME_FILES.forEach(function(name) { total += site.files[name] || 0; });
-      showProgress();
-      var compiled = WebAssembly.compileStreaming(fetchCounted('sparkwire.wasm', 'application/wasm'));
-      var data = fetchCounted('sparkwire.data', 'application/octet-stream').then(function(r) { return r.arrayBuffer(); });
-      var code = fetchCounted('sparkwire.js', 'text/javascript').then(function(r) { return r.text(); });
+    GAME_FILES.forEach(function(name) { total += GAME_FILE_BYTES[name]; });
+    showProgress();
+    var compiled = WebAssembly.compileStreaming(fetchCounted('sparkwire.wasm', 'application/wasm'));
+    var data = fetchCounted('sparkwire.data', 'application/octet-stream').then(function(r) { return r.arrayBuffer(); });
+    var code = fetchCounted('sparkwire.js', 'text/javascript').then(function(r) { return r.text(); });
 
-      Module.instantiateWasm = function(imports, receiveInstance) {
-        compiled.then(function(module) {
-          return WebAssembly.instantiate(module, imports).then(function(instance) {
-            receiveInstance(instance, module);
-          });
-        }).catch(function(error) { fail(String(error)); });
-        return {};  // the exports follow through receiveInstance
-      };
-      return Promise.all([data, code]).then(function(arrived) {
-        Module.getPreloadedPackage = function() { return arrived[0]; };
-        compiled.then(showStarting, function() {});
-        var script = document.createElement('script');
-        script.textContent = arrived[1];
-        document.body.appendChild(script);
-        return site;
-      });
+    Module.instantiateWasm = function(imports, receiveInstance) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function(error) { fail(String(error)); });
+      return {};  // the exports follow through receiveInstance
+    };
+    return Promise.all([data, code]).then(function(arrived) {
+      Module.getPreloadedPackage = function() { return arrived[0]; };
+      compiled.then(showStarting, function() {});
+      var script = document.createElement('script');
+      script.textContent = arrived[1];
+      document.body.appendChild(script);
     }).catch(function(error) {
       fail(error.message || String(error));
       throw error;

@@ -1,8 +1,8 @@
 // The page around the game: it lets the browser keep the keys the game does
-// not use, loads and starts the game (web/loading.js), stops the game's
-// clock while the page is out of sight, keeps its files for playing
-// offline, and shows the ended view when the player leaves it from the
-// menu. Where the picture and the controls go is web/layout.js's; the touch
+// not use, loads and starts the game (web/loading.js), keeps its files for
+// playing offline, and shows the ended view when the player leaves it from
+// the menu. (The game itself rests while the page is out of sight, as SDL
+// tells it, and starts its sound at the player's first key press or touch.) Where the picture and the controls go is web/layout.js's; the touch
 // buttons are web/touch.js's.
 //
 // Further ways to play belong in files of their own beside this one, listed
@@ -86,11 +86,14 @@ var Module = {
   noAudioDecoding: true,
   noImageDecoding: true,
   onAbort: showFailure,
+  // The game writes on its standard error only what went wrong (a file it
+  // could not use): an error in the browser's console.
+  printErr: function(text) { console.error(text); },
   onStorageKnown: showStorageNote,
   onRuntimeInitialized: function() {
     hideStatus();
     sparkwireTouch.listen(true);
-    followVisibility();
+    offerInstalling();
     keepForOffline();
     gameStarted = true;
     Module.ccall('main', 'number', [], [], { async: true }).then(function(status) {
@@ -115,14 +118,16 @@ function keepRecordsNow() {
 document.addEventListener('visibilitychange', function() { if (document.hidden) keepRecordsNow(); });
 window.addEventListener('pagehide', keepRecordsNow);
 
-// A game nobody can see does not run down: while the page is hidden (a tab
-// behind another, a minimized window, a phone's screen turned off) the
-// game's clock stands still and the game sleeps, and it carries on exactly
-// where it was when the page is shown again.
-function followVisibility() {
-  var tell = function() { Module._sparkwireSetShown(document.hidden ? 0 : 1); };
-  document.addEventListener('visibilitychange', tell);
-  tell();
+// The page as an app of its own: its manifest, and the icon a phone puts on
+// its home screen. Named once the game runs, so that a browser fetches
+// their icons only after the game's own files.
+function offerInstalling() {
+  [['manifest', 'manifest.webmanifest'], ['apple-touch-icon', 'icon-192.png']].forEach(function(link) {
+    var element = document.createElement('link');
+    element.rel = link[0];
+    element.href = link[1];
+    document.head.appendChild(element);
+  });
 }
 
 // After one visit the game loads and plays without the network: a service

@@ -23,6 +23,7 @@
 #include "persist/high_scores.h"
 #include "platform/pads.h"
 #include "platform/platform.h"
+#include "platform/sound_device.h"
 #include "platform/window_resize.h"
 #include "platform/write_failures.h"
 #include "sound/sound.h"
@@ -199,6 +200,7 @@ int runGame() {
     game.lastInputTicks = platformTicks();
     for (int32_t& button : game.buttons) button = 0;
 
+    prepareSdl();
     preparePads();
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     if (displayDrawsNowhere()) {
@@ -220,7 +222,7 @@ int runGame() {
     // replace the first one's flags and turn the pads off.
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     game.musicOn = 1;
-    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128);
+    Mix_OpenAudio(22050, AUDIO_S16LSB, 2, soundBufferFrames());
     Mix_AllocateChannels(8);
     TTF_Init();
     loadAssets();

@@ -82,6 +82,8 @@ std::string liveStateLine(Uint32 nowMs) {
     out += SCREEN_NAMES[game.shownScreen];
     out += '"';
     addNumber(out, "menuEntry", game.menuEntry);
+    // The sound device playing, not paused (as while the game is out of sight).
+    addNumber(out, "soundPlaying", SDL_GetAudioStatus() == SDL_AUDIO_PLAYING ? 1 : 0);
     addKey(out, "buttonDownReadings");
     int32_t readings[BUTTON_COUNT];
     for (int button = 0; button < BUTTON_COUNT; ++button)

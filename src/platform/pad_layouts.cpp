@@ -32,21 +32,6 @@ constexpr PadAxis SDL2_AXES[] = {
     {PAD_NONE, PAD_RT},
 };
 
-// The browser's standard mapping: face buttons bottom, right, left, top; the
-// shoulders, the triggers (as buttons), Back and Start, the stick clicks, the
-// d-pad up, down, left, right, and the logo button.
-constexpr PadControl BROWSER_BUTTONS[] = {
-    PAD_A,    PAD_B,     PAD_X,    PAD_Y,    PAD_LB,   PAD_RB,   PAD_LT,    PAD_RT, PAD_BACK,
-    PAD_START, PAD_LEFT_STICK_CLICK, PAD_RIGHT_STICK_CLICK, PAD_UP, PAD_DOWN, PAD_LEFT,
-    PAD_RIGHT, PAD_GUIDE,
-};
-
-// Axes 0 and 1 are the left stick, 2 and 3 the right one (unused).
-constexpr PadAxis BROWSER_AXES[] = {
-    {PAD_STICK_LEFT, PAD_STICK_RIGHT},
-    {PAD_STICK_UP, PAD_STICK_DOWN},
-};
-
 template <class Entry, size_t N>
 const Entry* entryAt(const Entry (&table)[N], int index) {
     return index >= 0 && size_t(index) < N ? &table[index] : nullptr;
@@ -67,14 +52,12 @@ PadControl padControlNamed(const char* name) {
 PadControl padButtonControl(PadLayout layout, int button) {
     const PadControl* control = nullptr;
     if (layout == PAD_LAYOUT_SDL2_CONTROLLER) control = entryAt(SDL2_BUTTONS, button);
-    if (layout == PAD_LAYOUT_BROWSER_STANDARD) control = entryAt(BROWSER_BUTTONS, button);
     return control != nullptr ? *control : PAD_NONE;
 }
 
 PadAxis padAxisControls(PadLayout layout, int axis) {
     const PadAxis* controls = nullptr;
     if (layout == PAD_LAYOUT_SDL2_CONTROLLER) controls = entryAt(SDL2_AXES, axis);
-    if (layout == PAD_LAYOUT_BROWSER_STANDARD) controls = entryAt(BROWSER_AXES, axis);
     return controls != nullptr ? *controls : PadAxis{};
 }
 

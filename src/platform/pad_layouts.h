@@ -2,24 +2,21 @@
 // How SDL numbers a game pad's buttons and axes, layout by layout.
 //
 // The handheld console's own joystick driver numbers its controls 0 to 17
-// (the input layer keeps that table). Every other pad is read in a standard
-// layout: on the desktop, and on handhelds that run the compatibility layer
-// over SDL2, SDL2's game controller layout; in a web page, the browser's
-// "standard" Gamepad mapping, as emscripten's SDL passes it on. Both describe
-// the same physical pad, so the game names its controls once, by position
-// (with an Xbox pad's labels), and each layout here says which of its numbers
-// is which control.
+// (the input layer keeps that table). Every other pad is read in SDL2's
+// game controller layout through the compatibility layer: on the desktop, on
+// handhelds that run it over SDL2, and in a web page, where SDL2 reads the
+// browser's pads. The game names a pad's controls once, by position (with an
+// Xbox pad's labels), and each layout here says which of its numbers is which
+// control.
 
-// The four kinds of numbering a joystick event can carry.
+// The kinds of numbering a joystick event can carry.
 enum PadLayout {
-    PAD_LAYOUT_CONSOLE,           // the console's own driver: buttons 0-17, no axes
-    PAD_LAYOUT_SDL2_CONTROLLER,   // SDL2's game controller layout through sdl12-compat
-    PAD_LAYOUT_BROWSER_STANDARD,  // the W3C "standard" Gamepad mapping
+    PAD_LAYOUT_CONSOLE,          // the console's own driver: buttons 0-17, no axes
+    PAD_LAYOUT_SDL2_CONTROLLER,  // SDL2's game controller layout through sdl12-compat
 };
 
 // A standard pad's controls, by position. The stick's directions are one
-// axis each way; the triggers are axes in SDL2's layout and buttons in the
-// browser's.
+// axis each way; the triggers are axes.
 enum PadControl {
     PAD_NONE = -1,
     PAD_A = 0,  // bottom face button

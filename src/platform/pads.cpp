@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <deque>
+#include <string>
 
+#include "platform/browser_pads.h"
 #include "platform/platform.h"
 
 #ifndef __EMSCRIPTEN__
@@ -36,65 +38,6 @@ PadLayout virtualLayouts[256];
 PadLayout realLayout = PAD_LAYOUT_CONSOLE;
 bool realLayoutKnown = false;
 
-#ifdef SPARKWIRE_BROWSER_SDL
-
-constexpr PadLayout DETECTED_LAYOUT = PAD_LAYOUT_BROWSER_STANDARD;
-
-// Browsers offer four gamepad slots; a few more cost nothing.
-constexpr int BROWSER_PAD_SLOTS = 8;
-SDL_Joystick* openedPads[BROWSER_PAD_SLOTS] = {};
-
-// The page tells when the browser said a pad came or went
-// (web/shims/pads.js): the pads are looked at then, at once, while the button
-// that made a new pad known is most likely still down. Otherwise only every
-// so many reads of the event queue, in case a browser says nothing: the
-// game's loops read it thousands of times a second.
-extern "C" int sparkwire_pads_changed();
-constexpr int POLLS_BETWEEN_LOOKS = 256;
-int pollsSinceLook = 0;
-
-PadLayout detectLayout() { return DETECTED_LAYOUT; }
-
-// What a pad already holds as it is opened, as the events that would have
-// pressed it: the browser's SDL sends only changes from then on, and a
-// browser makes a pad known to a page only when one of its buttons is
-// pressed, so that first press is the player's and must count.
-std::deque<SDL_Event> heldAtOpen;
-
-void noteHeldAtOpen(SDL_Joystick* pad, int slot) {
-    for (int button = 0; button < SDL_JoystickNumButtons(pad); ++button)
-        if (SDL_JoystickGetButton(pad, button) != 0)
-            heldAtOpen.push_back(padButtonEvent(slot, button, true));
-    for (int axis = 0; axis < SDL_JoystickNumAxes(pad); ++axis) {
-        const Sint16 value = SDL_JoystickGetAxis(pad, axis);
-        if (value != 0) heldAtOpen.push_back(padAxisEvent(slot, axis, value));
-    }
-}
-
-// emscripten's SDL lists a slot's pad while the browser has one there, and
-// sends a pad's events once it is opened. It sends no release when a pad is
-// pulled out, and while a pulled-out pad stays open it stops reading every
-// other pad, so pads that went are closed here at once.
-bool lookAtPads() {
-    bool changed = false;
-    for (int slot = 0; slot < BROWSER_PAD_SLOTS; ++slot) {
-        const bool present = SDL_JoystickName(slot) != nullptr;
-        if (present && openedPads[slot] == nullptr) {
-            openedPads[slot] = SDL_JoystickOpen(slot);
-            if (openedPads[slot] == nullptr) continue;
-            noteHeldAtOpen(openedPads[slot], slot);
-            changed = true;
-        } else if (!present && openedPads[slot] != nullptr) {
-            SDL_JoystickClose(openedPads[slot]);
-            openedPads[slot] = nullptr;
-            changed = true;
-        }
-    }
-    return changed;
-}
-
-#else
-
 // sdl12-compat calls itself 1.2.50 and later; the classic library ended at
 // 1.2.15.
 bool onCompatibilityLayer() {
@@ -109,63 +52,140 @@ PadLayout detectLayout() {
     return standard ? PAD_LAYOUT_SDL2_CONTROLLER : PAD_LAYOUT_CONSOLE;
 }
 
+// A function of SDL 2 beneath the layer, by name, or null where there is
+// none (the classic SDL 1.2). In a web page SDL 2 is linked into the
+// program, and the layer's table of its functions has them; elsewhere SDL 2
+// is the library the layer loaded.
+#ifdef __EMSCRIPTEN__
+extern "C" void* SDL12COMPAT_LinkedSDL2Function(const char* name);
+
+void* sdl2Function(const char* name) { return SDL12COMPAT_LinkedSDL2Function(name); }
+#else
+void* sdl2Function(const char* name) {
+    // The handle stays open: the layer holds the library for the whole run.
+    static void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    return sdl2 != nullptr ? dlsym(sdl2, name) : nullptr;
+}
+#endif
+
 // sdl12-compat lists the pads once, when the joystick subsystem starts, and
 // passes on no news of a pad plugged in later. SDL2 beneath it notices, so
 // its count of devices is watched: when it changes, the subsystem is started
 // again and the new list opened. (A pad pulled out has its buttons and axes
 // let go by SDL2 itself, and those events come through the layer.)
 using CountDevices = int (*)();
-CountDevices sdl2CountDevices = nullptr;
 int knownDevices = 0;
 
-#ifdef __EMSCRIPTEN__
-// In a web page SDL 2 is linked into the program, not loaded: there is no
-// library to look it up in, and a pad plugged in later is not noticed.
-CountDevices findSdl2CountDevices() { return nullptr; }
-#else
-bool sdl2LookedUp = false;
-
-CountDevices findSdl2CountDevices() {
-    if (!sdl2LookedUp) {
-        sdl2LookedUp = true;
-        void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (sdl2 != nullptr)
-            sdl2CountDevices = reinterpret_cast<CountDevices>(dlsym(sdl2, "SDL_NumJoysticks"));
-        // The handle stays open: the layer holds the library for the whole run.
-    }
-    return sdl2CountDevices;
+CountDevices sdl2CountDevices() {
+    static CountDevices count = reinterpret_cast<CountDevices>(sdl2Function("SDL_NumJoysticks"));
+    return count;
 }
+
+// The layer presents pads as SDL2's game controllers, but does not start
+// SDL2's game controller subsystem, whose watch on SDL2's events turns a
+// pad's buttons and axes into a controller's: without it no press of a pad
+// reaches the game. It is started here, once, unless something else has.
+constexpr Uint32 SDL2_INIT_GAMECONTROLLER = 0x00002000;
+
+void startControllerEvents() {
+    auto wasInit = reinterpret_cast<Uint32 (*)(Uint32)>(sdl2Function("SDL_WasInit"));
+    auto initSubSystem = reinterpret_cast<int (*)(Uint32)>(sdl2Function("SDL_InitSubSystem"));
+    if (wasInit == nullptr || initSubSystem == nullptr || wasInit(SDL2_INIT_GAMECONTROLLER) != 0) return;
+    initSubSystem(SDL2_INIT_GAMECONTROLLER);
+}
+
+#ifdef __EMSCRIPTEN__
+struct Sdl2Guid {
+    unsigned char data[16];
+};
+
+// Gives SDL 2 a mapping of the game's (platform/browser_pads.h) for every
+// pad it lists but does not read as a game controller: a browser's pad
+// without the browser's standard layout. True when it gave any; the layer's
+// list of pads is then made anew to take them in.
+bool mapBrowserPads() {
+    auto isController = reinterpret_cast<int (*)(int)>(sdl2Function("SDL_IsGameController"));
+    auto nameOf = reinterpret_cast<const char* (*)(int)>(sdl2Function("SDL_JoystickNameForIndex"));
+    auto guidOf = reinterpret_cast<Sdl2Guid (*)(int)>(sdl2Function("SDL_JoystickGetDeviceGUID"));
+    auto open = reinterpret_cast<void* (*)(int)>(sdl2Function("SDL_JoystickOpen"));
+    auto countAxes = reinterpret_cast<int (*)(void*)>(sdl2Function("SDL_JoystickNumAxes"));
+    auto close = reinterpret_cast<void (*)(void*)>(sdl2Function("SDL_JoystickClose"));
+    auto addMapping = reinterpret_cast<int (*)(const char*)>(sdl2Function("SDL_GameControllerAddMapping"));
+    if (isController == nullptr || nameOf == nullptr || guidOf == nullptr || open == nullptr ||
+        countAxes == nullptr || close == nullptr || addMapping == nullptr || sdl2CountDevices() == nullptr)
+        return false;
+    bool added = false;
+    for (int index = 0; index < sdl2CountDevices()(); ++index) {
+        if (isController(index) != 0) continue;
+        const Sdl2Guid guid = guidOf(index);
+        std::string hex;
+        for (unsigned char byte : guid.data) {
+            hex += "0123456789abcdef"[byte >> 4];
+            hex += "0123456789abcdef"[byte & 15];
+        }
+        void* pad = open(index);
+        if (pad == nullptr) continue;
+        const char* name = nameOf(index);
+        const std::string line = browserPadMapping(hex, name != nullptr ? name : "", countAxes(pad));
+        close(pad);
+        if (addMapping(line.c_str()) >= 0) added = true;
+    }
+    return added;
+}
+#else
+// Elsewhere SDL 2 has its own mappings for the pads it knows.
+bool mapBrowserPads() { return false; }
 #endif
 
-bool lookAtPads() {
-    CountDevices countDevices = findSdl2CountDevices();
-    if (countDevices == nullptr || countDevices() == knownDevices) return false;
+// What a pad already holds as it is opened, as the events that would have
+// pressed it: SDL sends only changes from then on. A browser makes a pad
+// known to a page only when one of its buttons is pressed, so that first
+// press is the player's and must count.
+std::deque<SDL_Event> heldAtOpen;
+
+void noteHeldAtOpen(SDL_Joystick* pad, int which) {
+    for (int button = 0; button < SDL_JoystickNumButtons(pad); ++button)
+        if (SDL_JoystickGetButton(pad, button) != 0)
+            heldAtOpen.push_back(padButtonEvent(which, button, true));
+    for (int axis = 0; axis < SDL_JoystickNumAxes(pad); ++axis) {
+        const Sint16 value = SDL_JoystickGetAxis(pad, axis);
+        if (value != 0) heldAtOpen.push_back(padAxisEvent(which, axis, value));
+    }
+}
+
+void restartPads() {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+bool lookAtPads() {
+    if (sdl2CountDevices() == nullptr || sdl2CountDevices()() == knownDevices) return false;
+    mapBrowserPads();
+    restartPads();
     openPads();
     return true;
 }
 
-#endif
-
 }  // namespace
 
 void preparePads() {
-#ifndef SPARKWIRE_BROWSER_SDL
     setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
     setenv("SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0", 0);
-#endif
 }
 
 void openPads() {
     realLayout = detectLayout();
     realLayoutKnown = true;
-#ifdef SPARKWIRE_BROWSER_SDL
-    lookAtPads();
-#else
-    for (int index = 0; index < SDL_NumJoysticks(); ++index) SDL_JoystickOpen(index);
-    if (findSdl2CountDevices() != nullptr) knownDevices = sdl2CountDevices();
-#endif
+    if (realLayout == PAD_LAYOUT_SDL2_CONTROLLER) startControllerEvents();
+    // Pads SDL 2 could not read as game controllers, now with mappings of
+    // their own.
+    if (mapBrowserPads()) restartPads();
+    heldAtOpen.clear();
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        SDL_Joystick* pad = SDL_JoystickOpen(index);
+        if (pad != nullptr) noteHeldAtOpen(pad, index);
+    }
+    if (sdl2CountDevices() != nullptr) knownDevices = sdl2CountDevices()();
 }
 
 PadLayout padLayout(int which) {
@@ -177,25 +197,13 @@ PadLayout padLayout(int which) {
     return realLayout;
 }
 
-bool padConnectionsChanged() {
-#ifdef SPARKWIRE_BROWSER_SDL
-    if (sparkwire_pads_changed() == 0 && ++pollsSinceLook < POLLS_BETWEEN_LOOKS) return false;
-    pollsSinceLook = 0;
-#endif
-    return lookAtPads();
-}
+bool padConnectionsChanged() { return lookAtPads(); }
 
 bool takeHeldAtOpen(SDL_Event* event) {
-#ifdef SPARKWIRE_BROWSER_SDL
     if (heldAtOpen.empty()) return false;
     *event = heldAtOpen.front();
     heldAtOpen.pop_front();
     return true;
-#else
-    // sdl12-compat and SDL2 send what a pad holds as it is opened themselves.
-    (void)event;
-    return false;
-#endif
 }
 
 void makePadConnectionsEvent(SDL_Event* event) {

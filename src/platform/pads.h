@@ -2,15 +2,17 @@
 // Game pads: which numbering their events carry, opening them, and noticing
 // pads that are plugged in or pulled out while the game runs.
 //
-// On the desktop and on handhelds the game runs on sdl12-compat, which can
-// present every pad in SDL2's standard game controller layout
+// On the desktop, on handhelds and in a web page the game runs on
+// sdl12-compat, which can present every pad in SDL2's standard game
+// controller layout
 // (SDL12COMPAT_USE_GAME_CONTROLLERS); the game asks for it unless the player
 // chose otherwise, and also asks SDL2 for the buttons by position rather than
 // by label (SDL_GAMECONTROLLER_USE_BUTTON_LABELS=0), so that a Nintendo-style
 // pad's bottom button is the bottom button. With the classic SDL 1.2 (the
 // console's own driver), or with the setting turned off, joystick events keep
-// the console's numbering. In a web page every pad is read in the browser's
-// standard mapping.
+// the console's numbering. In a web page SDL2 reads the browser's pads: those
+// the browser maps to its standard layout as SDL2's own, the others through
+// mappings the game gives it (platform/browser_pads.h).
 
 #include <SDL.h>
 

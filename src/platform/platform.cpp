@@ -17,10 +17,6 @@
 #include <emscripten.h>
 #endif
 
-// SPARKWIRE_BROWSER_SDL: a web page built on emscripten's own JavaScript SDL
-// with the page's shims (web/shims/), rather than on the desktop's libraries
-// compiled for the browser, which behave here as they do on a desktop.
-
 namespace {
 
 // --- the real binding -----------------------------------------------------
@@ -57,21 +53,8 @@ void restAMoment() {
 }
 #endif
 
-#ifdef SPARKWIRE_BROWSER_SDL
-// The browser SDL counts its ticks from SDL_Init, and the game reads the
-// clock before it starts SDL: here the count starts at the first read and
-// only goes forward, as the desktop SDL's does.
-uint32_t rawTicks() {
-    static double startMs = -1.0;
-    const double nowMs = emscripten_get_now();
-    if (startMs < 0.0) startMs = nowMs;
-    return static_cast<uint32_t>(nowMs - startMs);
-}
-#else
 uint32_t rawTicks() { return SDL_GetTicks(); }
-#endif
 
-// (On the browser SDL the shim keeps the picture; only `stale` is used here.)
 PresentedPicture presentedPicture;
 uint64_t refreshBeatUs = 0;
 
@@ -105,17 +88,6 @@ void sleepUntilMicroseconds(uint64_t wakeUs) {
 void letThePagePaint() {}
 #endif
 
-#ifdef SPARKWIRE_BROWSER_SDL
-// The game draws off the page; the page's canvas gets the picture when it
-// changed (web/shims/video.js).
-extern "C" int sparkwire_present_screen(SDL_Surface* screen, int again);
-
-bool presentIfChanged(SDL_Surface* screen) {
-    const bool presented = sparkwire_present_screen(screen, presentedPicture.stale ? 1 : 0) != 0;
-    presentedPicture.stale = false;
-    return presented;
-}
-#else
 bool presentIfChanged(SDL_Surface* screen) {
     if (!pictureNeedsPresenting(presentedPicture, screen)) return false;
     SDL_Flip(screen);
@@ -134,7 +106,6 @@ void noteWindowEvent(const SDL_Event& event) {
         default: break;
     }
 }
-#endif
 
 // While the game is out of sight, the program sleeps here, taking the
 // window's events aside until one says it is shown again.
@@ -145,9 +116,7 @@ void restWhileHidden() {
         SDL_Event event;
         while (idleClock.hidden && realPollEvent(&event)) {
             heldEvents.push_back(event);
-#ifndef SPARKWIRE_BROWSER_SDL
             noteWindowEvent(event);
-#endif
         }
     }
 }
@@ -168,9 +137,7 @@ int restingPollEvent(SDL_Event* event) {
         return 1;
     }
     const int got = realPollEvent(event);
-#ifndef SPARKWIRE_BROWSER_SDL
     if (got != 0 && event != nullptr) noteWindowEvent(*event);
-#endif
     return got;
 }
 
@@ -290,6 +257,15 @@ int virtualPollEvent(SDL_Event* event) {
 
 }  // namespace
 
+void prepareSdl() {
+#ifdef __EMSCRIPTEN__
+    // In a page SDL 2 would give the page its thread back by itself after
+    // every present and in every SDL_Delay; the seam does so where the game
+    // waits, and only the game's own code is made able to (cmake/web.cmake).
+    setenv("SDL_EMSCRIPTEN_ASYNCIFY", "0", 1);
+#endif
+}
+
 Uint32 platformTicks() {
     answerQuitRequest();
     if (!virt.active) return lastTicks = realTicks();
@@ -328,33 +304,23 @@ void platformIdleUntil(Uint32 tick) {
 
 void setGameShown(bool shown) {
     if (shown == !idleClock.hidden) return;
-#ifndef SPARKWIRE_BROWSER_SDL
     // Sound stops and resumes mid-note with the clock.
     static bool soundPausedHere = false;
-#endif
     if (shown) {
         showClock(idleClock, rawTicks());
         // A page out of sight may lose its canvas's picture, as a window may.
         forgetPresentedPicture(presentedPicture);
-#ifndef SPARKWIRE_BROWSER_SDL
         if (soundPausedHere) SDL_PauseAudio(0);
         soundPausedHere = false;
-#endif
     } else {
         hideClock(idleClock, rawTicks());
-#ifndef SPARKWIRE_BROWSER_SDL
         soundPausedHere = SDL_GetAudioStatus() == SDL_AUDIO_PLAYING;
         if (soundPausedHere) SDL_PauseAudio(1);
-#endif
     }
 }
 
 bool gameShown() { return !idleClock.hidden; }
 
-#ifdef __EMSCRIPTEN__
-// For the page: 0 when it is hidden, 1 when it is seen again.
-extern "C" EMSCRIPTEN_KEEPALIVE void sparkwireSetShown(int shown) { setGameShown(shown != 0); }
-#endif
 
 bool displayDrawsNowhere() {
     if (virt.active) return false;

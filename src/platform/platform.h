@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+// Before SDL starts: the settings of SDL's that the seam relies on.
+void prepareSdl();
+
 // The game's view of the platform.
 Uint32 platformTicks();
 int platformPollEvent(SDL_Event* event);
@@ -35,9 +38,10 @@ void platformIdleUntil(Uint32 tick);
 // The game goes out of sight (a minimized window, a page in a background tab)
 // or comes back. While it is out of sight its clock stands still, its sound
 // is paused and the program sleeps in its next call to the seam until it is
-// shown again; it then carries on exactly where it was. A desktop window's
-// minimizing and restoring call this by themselves; a web page calls it from
-// its visibility (the exported sparkwireSetShown).
+// shown again; it then carries on exactly where it was. The window's own
+// events call this by themselves: a desktop window minimized and restored,
+// a web page hidden and shown again (SDL 2 says so as the page's visibility
+// changes).
 void setGameShown(bool shown);
 bool gameShown();
 

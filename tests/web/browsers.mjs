@@ -172,6 +172,21 @@ export function gameState(page) {
   return page.evaluate(() => (typeof Module === 'object' && Module.sparkwireState ? Module.sparkwireState() : null));
 }
 
+// The page's sound output: the state of the audio context SDL 2 plays the
+// game's sound into ('suspended' until the browser lets the page make
+// sound, 'running' once it does), or 'none' before SDL has made it.
+export function soundOutput(page) {
+  return page.evaluate(() => (typeof Module === 'object' && Module.SDL2 && Module.SDL2.audioContext
+    ? Module.SDL2.audioContext.state : 'none'));
+}
+
+// Waits until the page's sound output runs; resolves with its state then,
+// or as it was when `timeoutMs` passed.
+export function waitForSoundOutput(page, timeoutMs = 30000) {
+  return page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', { timeout: timeoutMs })
+    .then(() => 'running', () => soundOutput(page));
+}
+
 // Between two looks at the game's state: often enough to let a key go well
 // within one opening of the game's gates, seldom enough to leave the page
 // its thread.

@@ -7,7 +7,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { BUTTONS, gameState, holdUntilSeen, openPage, report, startServer, waitForState, withContext } from './browsers.mjs';
+import { BUTTONS, gameState, holdUntilSeen, openPage, report, startServer, waitForSoundOutput, waitForState,
+         withContext } from './browsers.mjs';
 import { requireEnv } from './pictures.mjs';
 import { readBoard, turned, waitForBoardAtRest } from './play.mjs';
 
@@ -184,10 +185,7 @@ export function touchCases({ browser, url }) {
       // The first tap starts the game and its sound.
       await touchTap(page, 'turn clockwise');
       await waitForState(page, (state) => state.screen === 'board', { what: 'the playing screen' });
-      assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
-                                              SDL.audioContext.state === 'running', { timeout: 30000 })
-                     .then(() => 'running', () => page.evaluate(() => String(SDL.audioContext.state))), 'running',
-                   'sound starts with the first touch');
+      assert.equal(await waitForSoundOutput(page), 'running', 'sound starts with the first touch');
       assert.deepEqual(readBoard(await waitForBoardAtRest(page)).cursor, { c: 0, r: 0 }, 'the cursor at the start');
 
       // The cursor goes where the direction pad sends it, each way.
@@ -454,16 +452,16 @@ export function touchCases({ browser, url }) {
 
 // --- a gamepad ---
 
-// A pad in the browser's standard mapping, as the Gamepad API presents it,
-// which the test plugs in and presses. A browser makes a pad known to a page
-// only once a button on it is pressed: that press comes with it.
-function fakeGamepads() {
+// A pad as the Gamepad API presents it (`kind`: its id, its mapping, its
+// count of buttons and axes), which the test plugs in and presses. A browser
+// makes a pad known to a page only once a button on it is pressed: that
+// press comes with it.
+function fakeGamepads(kind) {
   const slots = [null, null, null, null];
   navigator.getGamepads = () => slots.slice();
   const button = (down) => ({ pressed: down, touched: down, value: down ? 1 : 0 });
-  const pad = { id: 'Test pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)', index: 0, connected: true,
-                mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
-                buttons: Array.from({ length: 17 }, () => button(false)) };
+  const pad = { id: kind.id, index: 0, connected: true, mapping: kind.mapping, timestamp: 0,
+                axes: Array(kind.axes).fill(0), buttons: Array.from({ length: kind.buttons }, () => button(false)) };
   const announce = (type) => {
     const event = new Event(type);
     event.gamepad = pad;
@@ -472,6 +470,10 @@ function fakeGamepads() {
   window.testPad = {
     set(index, down) {
       pad.buttons[index] = button(down);
+      pad.timestamp = performance.now();
+    },
+    setAxis(index, value) {
+      pad.axes[index] = value;
       pad.timestamp = performance.now();
     },
     plugInPressing(index) {
@@ -485,6 +487,9 @@ function fakeGamepads() {
     },
   };
 }
+
+const STANDARD_PAD = { id: 'Test pad (STANDARD GAMEPAD Vendor: 0000 Product: 0000)', mapping: 'standard',
+                       buttons: 17, axes: 4 };
 
 // The standard mapping's buttons.
 const PAD_A = 0;
@@ -501,11 +506,53 @@ function holdPad(page, padButton, button, what, down = (b) => testPad.set(b, tru
                        () => page.evaluate((b) => testPad.set(b, false), padButton), { what });
 }
 
+// Pushes a pad's axis to `value` and holds it there until the game has seen
+// its button `button` down; then lets it back to the centre.
+function holdAxis(page, axis, value, button, what) {
+  return holdUntilSeen(page, button, () => page.evaluate((a, v) => testPad.setAxis(a, v), axis, value),
+                       () => page.evaluate((a) => testPad.setAxis(a, 0), axis), { what });
+}
+
+// A pad the browser presents without its standard layout, in the device's
+// own numbering (as Firefox on Linux presents a cheap USB pad): twelve
+// buttons, the stick on axes 0 and 1, the d-pad a hat on axes 6 and 7 that
+// reads -1, 0 or 1. The generic USB pad is a kind the game knows: its face
+// buttons are numbered from the top one clockwise.
+const GENERIC_PAD = { id: '0079-0006-Generic   USB  Joystick  ', mapping: '', buttons: 12, axes: 8 };
+const UNKNOWN_PAD = { id: '1234-abcd-Some Pad', mapping: '', buttons: 12, axes: 8 };
+const GENERIC_TOP = 0;
+const GENERIC_BOTTOM = 2;
+const GENERIC_LEFT = 3;
+const HAT_ACROSS = 6;
+const HAT_DOWN = 7;
+
+// The cursor moved by one press of the direction `button` (BUTTONS.right or
+// .down), made by `hold`: resolves once the board shows it moved that way.
+async function cursorMovedBy(page, button, hold, what) {
+  const before = readBoard(await waitForBoardAtRest(page)).cursor;
+  await hold();
+  const moved = (cursor) => (button === BUTTONS.right ? cursor.c > before.c : cursor.r > before.r);
+  await waitForState(page, (state) => state.screen === 'board' && moved(readBoard(state).cursor), { what });
+}
+
+// Holds `padButton` down for half a second of the game's own clock and
+// resolves with the readings of every button before and after: a button
+// the layout leaves unused presses none.
+async function readingsWhileHeld(page, padButton) {
+  const before = await waitForBoardAtRest(page);
+  await page.evaluate((b) => testPad.set(b, true), padButton);
+  try {
+    return [before, await waitForState(page, (state) => state.t - before.t >= 500, { what: 'half a second held' })];
+  } finally {
+    await page.evaluate((b) => testPad.set(b, false), padButton);
+  }
+}
+
 // The cases, in `browser()`, with the page served at `url()`.
 export function padCases({ browser, url, name }) {
   test('a pad: plugged in after the page loaded, the press that made it known starts Classic, then the d-pad moves and A turns', async () => {
     await withContext(browser(), async (context) => {
-      const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads) });
+      const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads, STANDARD_PAD) });
       await waitForTitle(page);
       assert.equal(await page.evaluate(() => navigator.getGamepads().filter(Boolean).length), 0, 'no pad at first');
 
@@ -547,6 +594,49 @@ export function padCases({ browser, url, name }) {
         await waitForTitle(page, `${name}: the title after Escape`);
       } finally {
         await page.keyboard.up('Escape');
+      }
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('a pad without the standard layout, of a kind the game knows: its bottom button starts Classic, the hat moves the cursor, the left button does nothing and the top one leaves', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads, GENERIC_PAD) });
+      await waitForTitle(page);
+      await holdPad(page, GENERIC_BOTTOM, BUTTONS.turn, 'the pad\'s first press, of its bottom button',
+                    (b) => testPad.plugInPressing(b));
+      await waitForState(page, (state) => state.screen === 'board' && state.gameMode === 0,
+                         { what: 'the Classic game the bottom button started' });
+      await cursorMovedBy(page, BUTTONS.right, () => holdAxis(page, HAT_ACROSS, 1, BUTTONS.right, 'the hat right'),
+                          'the cursor moving right at the hat');
+      await cursorMovedBy(page, BUTTONS.down, () => holdAxis(page, HAT_DOWN, 1, BUTTONS.down, 'the hat down'),
+                          'the cursor moving down at the hat');
+      const [before, after] = await readingsWhileHeld(page, GENERIC_LEFT);
+      assert.deepEqual(after.buttonDownReadings, before.buttonDownReadings, 'the left button pressed nothing');
+      assert.equal(after.screen, 'board');
+      await waitForBoardAtRest(page);
+      await holdPad(page, GENERIC_TOP, BUTTONS.quit, 'the top button');
+      await waitForTitle(page, `${name}: the title after the top button`);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('a pad without the standard layout, of a kind the game does not know: its stick and its hat move the cursor, its buttons press nothing', async () => {
+    await withContext(browser(), async (context) => {
+      const page = await openPage(context, url(), { beforeLoad: (p) => p.evaluateOnNewDocument(fakeGamepads, UNKNOWN_PAD) });
+      await waitForTitle(page);
+      await holdUntilSeen(page, BUTTONS.turn, () => page.keyboard.down(' '), () => page.keyboard.up(' '));
+      await waitForState(page, (state) => state.screen === 'board', { what: 'the Classic game Space started' });
+      await waitForBoardAtRest(page);
+      await page.evaluate((b) => testPad.plugInPressing(b), GENERIC_BOTTOM);
+      await page.evaluate((b) => testPad.set(b, false), GENERIC_BOTTOM);
+      await cursorMovedBy(page, BUTTONS.right, () => holdAxis(page, 0, 1, BUTTONS.right, 'the stick right'),
+                          'the cursor moving right at the stick');
+      await cursorMovedBy(page, BUTTONS.down, () => holdAxis(page, HAT_DOWN, 1, BUTTONS.down, 'the hat down'),
+                          'the cursor moving down at the hat');
+      for (const padButton of [GENERIC_TOP, GENERIC_BOTTOM]) {
+        const [before, after] = await readingsWhileHeld(page, padButton);
+        assert.deepEqual(after.buttonDownReadings, before.buttonDownReadings, `button ${padButton} pressed nothing`);
       }
       assert.deepEqual(page.errors, []);
     });

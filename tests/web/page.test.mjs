@@ -18,8 +18,9 @@ import { spawnSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  BROWSERS, BUTTONS, canvasPicture, gameState, newTab, openBrowser, openPage, PICTURE_TIMEOUT_MS, press, report, startServer,
-  STATE_TIMEOUT_MS, transferredBytes, waitForPicture, waitForState, withBrowser, withContext,
+  BROWSERS, BUTTONS, canvasPicture, gameState, newTab, openBrowser, openPage, press, report,
+  soundOutput, startServer, STATE_TIMEOUT_MS, transferredBytes, waitForPicture, waitForSoundOutput, waitForState,
+  withBrowser, withContext,
 } from './browsers.mjs';
 import { padCases, touchCases } from './controls.mjs';
 import { lookCases } from './look.mjs';
@@ -191,12 +192,6 @@ function brightPixels(picture, region) {
     }
   }
   return count;
-}
-
-// 'silent' while the game's sounds have no output yet, else the state of
-// the browser's audio output.
-function audioState(page) {
-  return page.evaluate(() => (SDL.audioContext instanceof AudioContext ? SDL.audioContext.state : 'silent'));
 }
 
 // A copy of the built page in a folder of its own, for a case that serves
@@ -411,14 +406,10 @@ describe('the page', { concurrency: true }, () => {
           assert.equal(await scoresFile(page), null, 'a new profile holds no records');
           assert.deepEqual(title.highScores, [[0, 0, 0, 0, 0], [0, 0, 0, 0, 0], [0, 0, 0, 0, 0]],
                            'and the game knows of none');
-          assert.equal(await audioState(page), 'silent', 'no sound output before the first key press');
 
           await startGame(page);
           await waitForPicture(page, native.classic, { region: BOARD_LOGO, what: 'the playing screen as drawn natively' });
-          assert.equal(await page.waitForFunction(() => SDL.audioContext instanceof AudioContext &&
-                                                  SDL.audioContext.state === 'running', { timeout: 30000 })
-                         .then(() => 'running', () => audioState(page)), 'running',
-                       'sound starts with the first key press');
+          assert.equal(await waitForSoundOutput(page), 'running', 'sound starts with the first key press');
           const turns = await playUntilScored(page);
           report(`${browserName}: a circuit closed after ${turns} turns`);
           // The records as the game holds them once the board is at rest:
@@ -736,6 +727,7 @@ describe('the page', { concurrency: true }, () => {
           await startGame(page);
           const before = await waitForBoardAtRest(page);
           assert.ok(before.energy >= 20, `a new game's energy bar is nearly full: ${before.energy}`);
+          assert.equal(before.soundPlaying, 1, 'the game\'s sound plays');
 
           // Another tab in front: the browser itself hides the page.
           const other = await newTab(context);
@@ -747,7 +739,8 @@ describe('the page', { concurrency: true }, () => {
           await waitForPageClock(page, () => performance.now() - window.visibility.hiddenAt >= 15000,
                                  '15 s out of sight');
           const afterHidden = await gameState(page);
-          assert.equal(await audioState(page), 'suspended', 'the sound stopped while hidden');
+          assert.equal(afterHidden.soundPlaying, 0, 'the sound stopped while hidden');
+          assert.equal(await soundOutput(page), 'suspended', 'and the page\'s sound output rests');
           assert.equal(afterHidden.energy, hidden.energy, 'the energy bar stood still');
           assert.ok(afterHidden.t - hidden.t < 1000,
                     `and so did the game's clock: ${afterHidden.t - hidden.t} ms passed on it in 15 s out of sight`);
@@ -759,11 +752,54 @@ describe('the page', { concurrency: true }, () => {
           const { shown } = await page.evaluate(() => window.visibility);
           assert.equal(shown.energy, hidden.energy, 'the bar as it was when the page was hidden');
           assert.deepEqual(shown.board, before.board, 'and the same board');
-          assert.equal(await page.waitForFunction(() => SDL.audioContext.state === 'running', { timeout: 10000 })
-                         .then(() => 'running', () => audioState(page)), 'running', 'and the sound goes on');
+          assert.equal((await waitForState(page, (state) => state.soundPlaying === 1,
+                                           { what: 'the sound playing again', timeoutMs: 10000 })).soundPlaying, 1);
+          assert.equal(await soundOutput(page), 'running', 'and the sound goes on');
           await waitForState(page, (state) => state.energy < hidden.energy,
                              { what: 'the energy bar draining again once the page is seen', timeoutMs: 15000 });
           assert.deepEqual(page.errors, []);
+        });
+      });
+
+      test('the back/forward cache keeps the page: back from another page, the game goes on where it was', async () => {
+        await withContext(shared[kind], async (context) => {
+          const page = await openPage(context, server.url, { beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+            window.restoredFromCache = 0;
+            addEventListener('pageshow', (event) => { if (event.persisted) window.restoredFromCache++; });
+          }) });
+          await waitForTitle(page);
+          await startGame(page);
+          const before = await waitForBoardAtRest(page);
+          // The other page, a text file, has no icon: the browser asks for
+          // /favicon.ico, which the site has not.
+          const otherPagesErrors = [];
+          page.on('console', (message) => {
+            if (message.type() === 'error' && /\/favicon\.ico$/.test(message.location()?.url ?? '')) {
+              otherPagesErrors.push(message.text());
+            }
+          });
+          await page.goto(`${server.url}font-licence.txt`);
+          // Back as the browser's own button goes (puppeteer's goBack waits
+          // for a load that a page the cache kept never fires in Firefox).
+          await page.evaluate(() => history.back());
+          const deadline = performance.now() + STATE_TIMEOUT_MS;
+          while (!(await page.evaluate(() => location.pathname === '/' && document.readyState === 'complete')
+            .catch(() => false))) {
+            assert.ok(performance.now() < deadline, 'back at the game\'s page');
+            await new Promise((resolve) => setTimeout(resolve, 100));
+          }
+          const restored = await page.evaluate(() => window.restoredFromCache ?? 0);
+          // Where the browser says why it did not keep the page (Chromium).
+          const reasons = await page.evaluate(() => JSON.stringify(
+            performance.getEntriesByType('navigation')[0]?.notRestoredReasons ?? null));
+          assert.equal(restored, 1, `the page came back from the back/forward cache (why not: ${reasons})`);
+          const back = await waitForBoardAtRest(page);
+          assert.deepEqual([back.board, back.score, back.cursorColumn, back.cursorRow],
+                           [before.board, before.score, before.cursorColumn, before.cursorRow], 'the same game');
+          await press(page, before.cursorColumn < 5 ? 'ArrowRight' : 'ArrowLeft');
+          await waitForState(page, (state) => state.cursorColumn !== before.cursorColumn,
+                             { what: 'the cursor moving in the restored page' });
+          assert.deepEqual(page.errors.filter((error) => !otherPagesErrors.includes(error)), []);
         });
       });
 
@@ -796,17 +832,11 @@ describe('the page', { concurrency: true }, () => {
                       `${name}: ${inPage.frames} frames in the page, ${inGame.frames} in the game`);
           }
 
-          // The game's own copies of its sounds, as the browser decoded them.
-          const decoded = await page.waitForFunction(() => {
-            const sounds = SDL.audios.filter((a) => a && a.webAudio);
-            return sounds.length > 0 && sounds.every((a) => a.webAudio.decodedBuffer) &&
-                   sounds.map((a) => a.webAudio.decodedBuffer.duration);
-          }, { timeout: PICTURE_TIMEOUT_MS, polling: 100 });
-          const durations = await decoded.jsonValue();
-          assert.equal(durations.length, names.length, 'the game loaded every sound');
-          const music = wavShape(fs.readFileSync(path.join(soundsDir, 'bgm.wav')));
-          assert.ok(Math.abs(Math.max(...durations) - music.frames / music.rate) < 0.001,
-                    'the music loops at its own length, without a gap');
+          // The game says on its standard error (an error in the page's
+          // console) which sounds it could not use; its music then plays.
+          await startGame(page);
+          await waitForState(page, (state) => state.musicPlaying === 1, { what: 'the music playing' });
+          assert.deepEqual(page.errors, [], 'the game used every sound');
         });
       });
     });

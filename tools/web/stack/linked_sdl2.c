@@ -6,7 +6,7 @@
  * dynamic API (to leave SDL 1.2's names to the layer), and the layer asks
  * this table instead (its patch linked-sdl2.patch). The table is made from
  * the layer's own list of the functions it uses, so it holds exactly those,
- * each declared as the layer calls it. */
+ * each declared as the layer calls it, and the two the game asks for itself. */
 
 #include <string.h>
 
@@ -25,10 +25,17 @@ struct LinkedFunction {
     void *function;
 };
 
+/* The game itself asks SDL2 for a pad's GUID and gives it mappings of its own
+   (src/platform/pads.cpp). */
+extern SDL_JoystickGUID SDL_JoystickGetDeviceGUID_REAL(int device_index);
+extern int SDL_GameControllerAddMapping_REAL(const char *mapping);
+
 static const struct LinkedFunction linkedFunctions[] = {
 #define SDL20_SYM(rc, fn, params, args, ret) {"SDL_" #fn, (void *)SDL_##fn##_REAL},
 #define SDL20_SYM_VARARGS(rc, fn, params) {"SDL_" #fn, (void *)SDL_##fn##_REAL},
 #include "SDL20_syms.h"
+    {"SDL_JoystickGetDeviceGUID", (void *)SDL_JoystickGetDeviceGUID_REAL},
+    {"SDL_GameControllerAddMapping", (void *)SDL_GameControllerAddMapping_REAL},
 };
 
 void *SDL12COMPAT_LinkedSDL2Function(const char *name)
