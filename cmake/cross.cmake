@@ -47,7 +47,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${FONT_SOURCE} ${RUN_DIR}/font.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/font-licence.txt ${RUN_DIR}/font-licence.txt
   DEPENDS ${FONT_SOURCE} ${CMAKE_SOURCE_DIR}/assets/font-licence.txt)
-foreach(name select lose win rotate closed bgm)
+include(cmake/sound-names.cmake)
+foreach(name ${SOUND_NAMES})
   add_custom_command(
     OUTPUT ${RUN_DIR}/sounds/${name}.wav
     COMMAND ${CMAKE_COMMAND} -E copy ${NATIVE_RUN}/sounds/${name}.wav ${RUN_DIR}/sounds/${name}.wav

@@ -82,8 +82,9 @@ add_custom_command(
           --output-file=${WEB_DATA}/font.ttf
   DEPENDS ${WEB_FONT_SOURCE}
   COMMENT "Cutting the font down to the characters the game writes")
+include(cmake/sound-names.cmake)
 set(WEB_SOUNDS)
-foreach(name select lose win rotate closed bgm)
+foreach(name ${SOUND_NAMES})
   add_custom_command(
     OUTPUT ${WEB_DATA}/sounds/${name}.wav
     COMMAND ${OPUSENC} --quiet --serial 1 --bitrate 96 ${NATIVE_RUN}/sounds/${name}.wav

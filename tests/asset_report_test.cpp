@@ -15,6 +15,7 @@
 
 #include "app/asset_report.h"
 #include "replay_support.h"
+#include "sound/game_sounds.h"
 
 namespace {
 
@@ -172,9 +173,9 @@ TEST(AssetReport, WhateverIsInTheFolderTheGameStartsAndSaysWhatItCannotUse) {
             // The game's own files wherever the case put nothing (a link is
             // never made over something already there).
             symlink(SPARKWIRE_RUN_DIR "/font.ttf", "font.ttf");
-            for (const char* name : {"select", "lose", "win", "rotate", "closed", "bgm"}) {
-                std::string target = std::string("sounds/") + name + ".wav";
-                symlink((sounds + "/" + name + ".wav").c_str(), target.c_str());
+            for (const GameSound& sound : GAME_SOUNDS) {
+                std::string target = soundPath(sound);
+                symlink((sounds + "/" + sound.name + ".wav").c_str(), target.c_str());
             }
         };
         ReplayRun run = runReplay("0 down UP\n130 up UP\n200 down SPACE\n", options);

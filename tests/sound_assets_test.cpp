@@ -25,6 +25,7 @@
 
 // The tempo and form of the music loop, as the generator writes it.
 #include "../tools/soundgen/score.h"
+#include "sound/game_sounds.h"
 
 namespace {
 
@@ -51,7 +52,12 @@ const SoundCase kSounds[] = {
 // Failures name the sound rather than dumping the case's bytes.
 void PrintTo(const SoundCase& c, std::ostream* out) { *out << c.name; }
 
-const char* const kNames[] = {"select", "lose", "win", "rotate", "closed", "bgm"};
+// The game's sounds by name, in the order the game loads them.
+const std::vector<const char*> kNames = [] {
+    std::vector<const char*> names;
+    for (const GameSound& sound : GAME_SOUNDS) names.push_back(sound.name);
+    return names;
+}();
 
 std::string runFolderSound(const std::string& name) {
     return std::string(SPARKWIRE_RUN_DIR) + "/sounds/" + name + ".wav";

@@ -16,6 +16,7 @@
 #include "core/game_state.h"
 #include "gfx/embedded_images.h"
 #include "platform/platform.h"
+#include "sound/game_sounds.h"
 
 namespace fs = std::filesystem;
 
@@ -31,16 +32,11 @@ struct TestScreen {
 TestScreen testScreen;
 bool screenOpen = false;
 
-Mix_Chunk* testSounds[6] = {};
+Mix_Chunk* testSounds[SOUND_COUNT] = {};
 bool soundOpen = false;
 
 void attachTestSound() {
-    game.sndSelect = testSounds[0];
-    game.sndLose = testSounds[1];
-    game.sndWin = testSounds[2];
-    game.sndRotate = testSounds[3];
-    game.sndClosed = testSounds[4];
-    game.sndMusic = testSounds[5];
+    for (int i = 0; i < SOUND_COUNT; ++i) game.*GAME_SOUNDS[i].chunk = testSounds[i];
 }
 
 void attachTestScreen() {
@@ -81,9 +77,8 @@ void useTestSound() {
     // Another test may have closed the device; the loaded sounds outlive it.
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) openTestAudio();
     if (!soundOpen) {
-        const char* names[6] = {"select", "lose", "win", "rotate", "closed", "bgm"};
-        for (int i = 0; i < 6; ++i) {
-            std::string path = std::string(SPARKWIRE_RUN_DIR "/sounds/") + names[i] + ".wav";
+        for (int i = 0; i < SOUND_COUNT; ++i) {
+            std::string path = std::string(SPARKWIRE_RUN_DIR "/") + soundPath(GAME_SOUNDS[i]);
             testSounds[i] = Mix_LoadWAV(path.c_str());
             if (testSounds[i] == nullptr) throw std::runtime_error("cannot load " + path);
         }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "sound/game_sounds.h"
 #include "sound/wav_file.h"
 #include "test_support.h"
 
@@ -141,11 +142,11 @@ TEST(WavCheck, PassesPlainPcmAndNothingElse) {
 }
 
 TEST(WavCheck, PassesEveryOneOfTheGamesSounds) {
-    for (const char* name : {"select", "lose", "win", "rotate", "closed", "bgm"}) {
-        std::string bytes = readFile(std::string(SPARKWIRE_RUN_DIR) + "/sounds/" + name + ".wav");
+    for (const GameSound& sound : GAME_SOUNDS) {
+        std::string bytes = readFile(std::string(SPARKWIRE_RUN_DIR) + "/" + soundPath(sound));
         EXPECT_TRUE(wavIsPlayable(reinterpret_cast<const unsigned char*>(bytes.data()),
                                   bytes.size()))
-            << name;
+            << sound.name;
     }
 }
 

@@ -27,6 +27,7 @@
 #include "platform/window_resize.h"
 #include "platform/write_failures.h"
 #include "sound/sound.h"
+#include "sound/game_sounds.h"
 #include "sound/wav_file.h"
 
 const char* const SYSTEM_MENU_DIR = "/usr/gp2x";
@@ -125,15 +126,12 @@ void loadAssets() {
     std::vector<AssetCheck> checks = {{FONT_PATH, AssetState::Missing}};
     game.fontLarge = openFont(FONT_PATH, FONT_LARGE_POINTS, &checks.back().state);
     game.fontSmall = openFont(FONT_PATH, FONT_SMALL_POINTS);
-    const std::pair<const char*, Mix_Chunk**> sounds[] = {
-        {"sounds/select.wav", &game.sndSelect}, {"sounds/lose.wav", &game.sndLose},
-        {"sounds/win.wav", &game.sndWin},       {"sounds/rotate.wav", &game.sndRotate},
-        {"sounds/closed.wav", &game.sndClosed}, {"sounds/bgm.wav", &game.sndMusic},
-    };
-    for (const auto& [file, chunk] : sounds) {
+    std::vector<std::string> soundPaths;
+    for (const GameSound& sound : GAME_SOUNDS) soundPaths.push_back(soundPath(sound));
+    for (int i = 0; i < SOUND_COUNT; ++i) {
         SoundLoad load = SoundLoad::Missing;
-        *chunk = loadWav(file, &load);
-        checks.push_back({file, soundState(load)});
+        game.*GAME_SOUNDS[i].chunk = loadWav(soundPaths[i].c_str(), &load);
+        checks.push_back({soundPaths[i].c_str(), soundState(load)});
     }
     reportAssets(checks);
 }
@@ -148,12 +146,7 @@ void freeAssets() {
     freeImage(game.imgScoreBoard);
     closeFont(game.fontLarge);
     closeFont(game.fontSmall);
-    freeSound(game.sndSelect);
-    freeSound(game.sndLose);
-    freeSound(game.sndWin);
-    freeSound(game.sndRotate);
-    freeSound(game.sndClosed);
-    freeSound(game.sndMusic);
+    for (const GameSound& sound : GAME_SOUNDS) freeSound(game.*sound.chunk);
 }
 
 namespace {
