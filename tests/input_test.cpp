@@ -5,7 +5,7 @@
 
 #include "core/game_state.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {
