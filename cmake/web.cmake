@@ -114,13 +114,18 @@ file(WRITE ${SDL2_JS_FUNCTIONS} "[\"$dynCall\"]\n")
 # (SDL_EMSCRIPTEN_ASYNCIFY=0, prepareSdl()), so those two are left as they
 # are, and with them everything of SDL's that calls them. Calls through a
 # function pointer are taken not to wait, save those in the functions
-# listed here, which hold the only ones of the game's
-# that can: the clock's nap (ClockSource) and the handlers of a quit or a
-# close request. Without these lists every function that calls through a
+# listed here, which hold (or, inlined as the program is optimised, take
+# in) the only ones of the game's that can: the clock's nap (ClockSource)
+# and the handlers of a quit or a close request. Without these lists every function that calls through a
 # pointer, most of SDL, would be made able to wait: 100 KB more, gzipped.
 set(ASYNCIFY_ADD_LIST ${CMAKE_BINARY_DIR}/asyncify-add.txt)
 file(WRITE ${ASYNCIFY_ADD_LIST} "readIdleClock(IdleClock&, ClockSource const&)
 answerQuitRequest()
+realTicks()
+(anonymous namespace)::restWhileHidden()
+realPollEvent(PlatformEvent*)
+realFlip(SDL_Surface*)
+platformTicks()
 platformPollEvent(PlatformEvent*)
 ")
 set(ASYNCIFY_REMOVE_LIST ${CMAKE_BINARY_DIR}/asyncify-remove.txt)
