@@ -56,13 +56,13 @@ Uint32 platformLastTicks();
 // The caller will look at nothing before the clock reads tick: on a real
 // display the program may sleep until just before then. The virtual binding
 // ignores it, so that a run's clock reads, and so its timing, stay the same.
-//
-// The game needs no call of its own for going out of sight (a minimized
-// window, a page in a background tab): the window's events say so, and
-// while it is out of sight its clock stands still, its sound is paused and
-// the program sleeps in its next call to the seam until it is shown again;
-// it then carries on exactly where it was.
 void platformIdleUntil(Uint32 tick);
+
+// Going out of sight (a minimized window, a page in a background tab) needs
+// no call of the game's: the window's events say so to the real binding, and
+// while the game is out of sight its clock stands still, its sound is paused
+// and the program sleeps in its next call to the seam until it is shown
+// again; it then carries on exactly where it was.
 
 // True when the player chose no video driver and the only one that opened
 // draws nowhere: the game would run unseen, with no window to stop it from.
