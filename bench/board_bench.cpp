@@ -30,7 +30,7 @@
 #include "gfx/board_renderer.h"
 #include "gfx/embedded_images.h"
 #include "gfx/sprites.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 
 namespace {
 

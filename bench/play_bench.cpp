@@ -14,7 +14,7 @@
 #include "gfx/embedded_images.h"
 #include "modes/arcade_game.h"
 #include "modes/board_game.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 
 namespace {
 

@@ -30,13 +30,15 @@ file(MAKE_DIRECTORY ${SITE_DIR} ${RUN_DIR} ${WEB_DATA}/sounds)
 include(cmake/web-stack-libraries.cmake)
 
 # --- the game: everything but main in one library, as natively ---
-# The folder the game keeps its records in is the disk itself for a program
-# run by node (shared_folder.cpp), and the page's copy for the page
-# (shared_folder_web.cpp): each program links its own.
+# Where a desktop and a web page differ, the page's files. The folder the
+# game keeps its records in is the disk itself for a program run by node
+# (shared_folder.cpp), and the page's copy for the page
+# (shared_folder_browser.cpp): each program links its own.
 file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/shared_folder.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/shared_folder_web.cpp)
+     ${CMAKE_SOURCE_DIR}/src/platform/shared_folder_browser.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "_desktop\\.cpp$")
 # The native build makes the pictures' sources; the tree may be configured
 # before it has (tools/web/build.sh --libraries).
 set(NATIVE_SOURCES ${NATIVE_GENERATED}/embedded_images.cpp ${NATIVE_GENERATED}/embedded_icon.cpp)
@@ -105,31 +107,33 @@ add_custom_target(web-data DEPENDS ${WEB_DATA}/font.ttf ${WEB_SOUNDS})
 set(SDL2_JS_FUNCTIONS ${CMAKE_BINARY_DIR}/sdl2-js-functions.json)
 file(WRITE ${SDL2_JS_FUNCTIONS} "[\"$dynCall\"]\n")
 
-# Only the game's own code waits (src/platform/platform.cpp: the clock's naps,
-# the flips, the rest while hidden; src/platform/shared_folder_web.cpp): only
+# Only the game's own code waits (src/platform/waiting_browser.cpp: the
+# clock's naps, the flips, the rest while hidden, as real_platform.cpp asks
+# for them; src/platform/shared_folder_browser.cpp): only
 # it is made able to give the page its thread back. SDL 2 would wait in
 # SDL_Delay and after a present, but the game tells it not to
 # (SDL_EMSCRIPTEN_ASYNCIFY=0, prepareSdl()), so those two are left as they
 # are, and with them everything of SDL's that calls them. Calls through a
 # function pointer are taken not to wait, save those in the functions
-# listed here, which hold (or, inlined, take in) the only ones of the game's
-# that can: the clock's nap (ClockSource) and the handlers of a quit or a
-# close request. Without these lists every function that calls through a
+# listed here, which hold (or, inlined as the program is optimised, take
+# in) the only ones of the game's that can: the clock's nap (ClockSource)
+# and the handlers of a quit or a close request. Without these lists every function that calls through a
 # pointer, most of SDL, would be made able to wait: 100 KB more, gzipped.
 set(ASYNCIFY_ADD_LIST ${CMAKE_BINARY_DIR}/asyncify-add.txt)
 file(WRITE ${ASYNCIFY_ADD_LIST} "readIdleClock(IdleClock&, ClockSource const&)
-(anonymous namespace)::realTicks()
-(anonymous namespace)::answerQuitRequest()
+answerQuitRequest()
+realTicks()
 (anonymous namespace)::restWhileHidden()
-(anonymous namespace)::restingPollEvent(SDL_Event*)
+realPollEvent(PlatformEvent*)
+realFlip(SDL_Surface*)
 platformTicks()
-platformPollEvent(SDL_Event*)
+platformPollEvent(PlatformEvent*)
 ")
 set(ASYNCIFY_REMOVE_LIST ${CMAKE_BINARY_DIR}/asyncify-remove.txt)
 file(WRITE ${ASYNCIFY_REMOVE_LIST} "SDL_Delay_REAL
 Emscripten_UpdateWindowFramebuffer
 ")
-add_executable(sparkwire src/app/main.cpp src/platform/shared_folder_web.cpp)
+add_executable(sparkwire src/app/main.cpp src/platform/shared_folder_browser.cpp)
 target_link_libraries(sparkwire PRIVATE sparkwire-core)
 add_dependencies(sparkwire web-data)
 set_target_properties(sparkwire PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR})
@@ -140,7 +144,7 @@ target_link_options(sparkwire PRIVATE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   # The page reads the game's state and presses its touch buttons
-  # (src/app/page_report.cpp, src/platform/touch.cpp).
+  # (src/app/page_report_browser.cpp, src/platform/touch_browser.cpp).
   "-sEXPORTED_FUNCTIONS=['_main','_sparkwire_state','_sparkwire_touch']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS','addRunDependency','removeRunDependency']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${SDL2_JS_FUNCTIONS}"

@@ -21,7 +21,7 @@
 #include "gfx/sprites.h"
 #include "modes/arcade_game.h"
 #include "modes/falling_tile_animation.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "replay_support.h"
 #include "scenario_support.h"
 #include "sound/sound.h"

@@ -13,7 +13,7 @@
 #include "core/game_state.h"
 #include "gfx/sprites.h"
 #include "modes/board_game.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "scenario_support.h"
 #include "sound/sound.h"
 #include "test_support.h"

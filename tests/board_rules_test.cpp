@@ -11,7 +11,7 @@
 #include "board/tracing.h"
 #include "board_picture.h"
 #include "core/game_state.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/game_state.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {
@@ -111,6 +111,23 @@ TEST_F(InputTest, ClosingTheWindowDoesNothing) {
     pollInput();
     expectOnlyHeld(BTN_LEFT);
     EXPECT_EQ(scheduledEventCount(), 0);
+}
+
+// SDL's user events belong to whoever sends them: whatever their codes, they
+// neither press a touch button, nor let one go, nor say that pads changed.
+TEST_F(InputTest, SdlUserEventsMoveNoButton) {
+    scheduleKey(0, SDLK_LEFT, true);
+    scheduleJoyButton(0, 14, true);  // the console's X, held as a pad's
+    for (int code : {0x5400 | BTN_UP, 0x5500 | BTN_LEFT, 0x5057, 0x5500 | BTN_ROTATE_CW}) {
+        SDL_Event user = {};
+        user.type = SDL_USEREVENT;
+        user.user.type = SDL_USEREVENT;
+        user.user.code = code;
+        scheduleEvent(0, user);
+    }
+    pollInput();
+    for (int b = 0; b < BUTTON_TABLE_SIZE; ++b)
+        EXPECT_EQ(game.buttons[b], b == BTN_LEFT || b == BTN_ROTATE_CW ? 1 : 0) << "button " << b;
 }
 
 TEST_F(InputTest, DelayReturnsAtOnceForZeroAndAfterTheTimeOtherwise) {

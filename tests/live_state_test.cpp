@@ -14,7 +14,7 @@
 #include "core/game_state.h"
 #include "input/input.h"
 #include "modes/board_game.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "scenario_support.h"
 #include "test_support.h"
 

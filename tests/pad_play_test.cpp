@@ -21,7 +21,7 @@
 #include "board_picture.h"
 #include "core/game_state.h"
 #include "gfx/sprites.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 #include "virtual_pad.h"
 

@@ -12,7 +12,7 @@
 #include "input/input.h"
 #include "input/pads.h"
 #include "platform/pads.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {

@@ -30,7 +30,7 @@
 
 #include "app/lifecycle.h"
 #include "core/game_state.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "replay_support.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include "core/record_index.h"
 #include "gfx/board_renderer.h"
 #include "modes/board_animations.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "sound/sound.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gfx/blit.h"
 #include "gfx/screens.h"
 #include "gfx/sprites.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "scenario_support.h"
 #include "test_support.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "modes/board_animations.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "test_support.h"
 
 namespace {

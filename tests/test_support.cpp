@@ -15,7 +15,7 @@
 #include "board/tiles.h"
 #include "core/game_state.h"
 #include "gfx/embedded_images.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "sound/game_sounds.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,7 @@
 #include "gfx/sprites.h"
 #include "input/input.h"
 #include "modes/board_game.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "platform/touch.h"
 #include "scenario_support.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 // records merged with what is stored, record by record, in one step of the
 // browser's storage, so that no tab's save loses what another stored. The
 // game brings its copy up to date before it saves or shows its records
-// (src/platform/shared_folder_web.cpp calls the steps below). And since a
+// (src/platform/shared_folder_browser.cpp calls the steps below). And since a
 // page may be closed, reloaded or dropped at any moment, the page also
 // stores the records the game holds whenever it is hidden or left
 // (keepNow, from web/page.js).

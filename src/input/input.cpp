@@ -66,11 +66,18 @@ void mapTouch(int button, int state) {
     setButtonLevel(button, state);
 }
 
-// What the seam itself has to say: pads came or went, or a touch button.
-void applySeamEvent(int code) {
-    if (code == PAD_EVENT_CONNECTIONS_CHANGED) releasePads();
-    if ((code & ~0xff) == TOUCH_EVENT_PRESS) mapTouch(code & 0xff, 1);
-    if ((code & ~0xff) == TOUCH_EVENT_RELEASE) mapTouch(code & 0xff, 0);
+void applySdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: mapKey(event.key.keysym.sym, 1); break;
+        case SDL_KEYUP: mapKey(event.key.keysym.sym, 0); break;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            mapJoystickButton(event.jbutton.which, event.jbutton.button,
+                              event.type == SDL_JOYBUTTONDOWN ? 1 : 0);
+            break;
+        case SDL_JOYAXISMOTION: mapJoystickAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value); break;
+        default: break;  // the window's close button included
+    }
 }
 
 // Pause, the score board, leave and the music buttons: a finger resting on
@@ -102,21 +109,13 @@ void pollInput() {
         game.buttonsRead[button] = 0;
         touchButtonRead(button, onePressPerTouch(button));
     }
-    SDL_Event event;
+    PlatformEvent event;
     while (platformPollEvent(&event)) {
-        switch (event.type) {
-            case SDL_KEYDOWN: mapKey(event.key.keysym.sym, 1); break;
-            case SDL_KEYUP: mapKey(event.key.keysym.sym, 0); break;
-            case SDL_JOYBUTTONDOWN:
-            case SDL_JOYBUTTONUP:
-                mapJoystickButton(event.jbutton.which, event.jbutton.button,
-                                  event.type == SDL_JOYBUTTONDOWN ? 1 : 0);
-                break;
-            case SDL_JOYAXISMOTION:
-                mapJoystickAxis(event.jaxis.which, event.jaxis.axis, event.jaxis.value);
-                break;
-            case SDL_USEREVENT: applySeamEvent(event.user.code); break;
-            default: break;  // the window's close button included
+        switch (event.kind) {
+            case PLATFORM_EVENT_SDL: applySdlEvent(event.sdl); break;
+            case PLATFORM_EVENT_PADS_CHANGED: releasePads(); break;
+            case PLATFORM_EVENT_TOUCH_PRESS: mapTouch(event.button, 1); break;
+            case PLATFORM_EVENT_TOUCH_RELEASE: mapTouch(event.button, 0); break;
         }
     }
 }

@@ -1,45 +1,17 @@
 #include "platform/display_refresh.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
+#include "platform/sdl2_reach.h"
 
 namespace {
 
 constexpr int USUAL_REFRESH_HZ = 60;
 
-#ifndef __EMSCRIPTEN__
-// SDL 2's display mode, as its header lays it out.
-struct DisplayMode {
-    uint32_t format;
-    int w;
-    int h;
-    int refreshRate;
-    void* driverData;
-};
-using GetWindow = void* (*)();
-using GetWindowDisplayMode = int (*)(void* window, DisplayMode* mode);
-#endif
-
 // The refresh rate the display reports, or 0 when it cannot be asked.
 int askedRefreshHz() {
-#ifdef __EMSCRIPTEN__
-    return 0;
-#else
-    auto getWindow = reinterpret_cast<GetWindow>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
-    if (getWindow == nullptr) return 0;
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (sdl2 == nullptr) return 0;
-    auto getMode =
-        reinterpret_cast<GetWindowDisplayMode>(dlsym(sdl2, "SDL_GetWindowDisplayMode"));
-    DisplayMode mode = {};
-    void* window = getWindow();
-    int hz = 0;
-    if (getMode != nullptr && window != nullptr && getMode(window, &mode) == 0)
-        hz = mode.refreshRate;
-    dlclose(sdl2);
-    return hz;
-#endif
+    Sdl2Window* window = sdl2Window();
+    if (window == nullptr || sdl2().getWindowDisplayMode == nullptr) return 0;
+    Sdl2DisplayMode mode = {};
+    return sdl2().getWindowDisplayMode(window, &mode) == 0 ? mode.refreshRate : 0;
 }
 
 }  // namespace

@@ -1,25 +1,48 @@
 #pragma once
-// The seam between the game and the outside world's clock, input queue and
-// display. The game reads the time, takes events and shows a frame only
-// through these three calls; nothing else in it touches SDL_GetTicks,
-// SDL_PollEvent or SDL_Flip.
+// The seam between the game and the outside world. The game reads the time,
+// takes its events and shows a frame only through platformTicks,
+// platformPollEvent and platformFlip; nothing else in it touches
+// SDL_GetTicks, SDL_PollEvent or SDL_Flip. Around those three, the seam
+// offers the few calls below: SDL's settings before it starts, what a page
+// or a tool reports of a running game, a sleep while the game only waits,
+// and the program's ending from outside.
 //
-// Two bindings exist. The real one passes straight through to SDL. The
-// virtual one, used by the tests and the replay tool, runs on a clock that
-// moves a fixed step on every read, hands out scripted events once that clock
-// reaches their time, and records flipped frames instead of showing them, so
-// that every run is exact and repeatable and minutes of play take moments.
+// Two bindings stand behind these calls. The real one reaches SDL, on a
+// desktop (and a handheld) or in a web page: the build picks the files where
+// the two differ (the *_desktop.cpp and *_browser.cpp files of this folder).
+// The virtual one, used by the tests and the replay tool, is switched on at
+// run time; its controls are in platform/virtual_platform.h.
 
 #include <SDL.h>
 
 #include <cstdint>
 
+// What the seam hands out: one of SDL's events, or news of the seam's own.
+enum PlatformEventKind {
+    PLATFORM_EVENT_SDL,            // `sdl` holds it
+    // Pads came or went: every pad starts again from rest, whatever pads
+    // held is let go.
+    PLATFORM_EVENT_PADS_CHANGED,
+    // A finger down on, or up from, the web page's touch button for the
+    // game's button `button` (platform/touch.h says when each comes).
+    PLATFORM_EVENT_TOUCH_PRESS,
+    PLATFORM_EVENT_TOUCH_RELEASE,
+};
+
+struct PlatformEvent {
+    PlatformEventKind kind = PLATFORM_EVENT_SDL;
+    SDL_Event sdl = {};
+    int button = 0;
+};
+
 // Before SDL starts: the settings of SDL's that the seam relies on.
 void prepareSdl();
 
-// The game's view of the platform.
+// The time in milliseconds: every read of it may move it on.
 Uint32 platformTicks();
-int platformPollEvent(SDL_Event* event);
+// The next event into *event, 1 when there was one, 0 when there is none.
+int platformPollEvent(PlatformEvent* event);
+// Shows the screen's picture.
 void platformFlip(SDL_Surface* screen);
 
 // Frames flipped so far: what a page or a tool reports of a running game.
@@ -35,15 +58,11 @@ Uint32 platformLastTicks();
 // ignores it, so that a run's clock reads, and so its timing, stay the same.
 void platformIdleUntil(Uint32 tick);
 
-// The game goes out of sight (a minimized window, a page in a background tab)
-// or comes back. While it is out of sight its clock stands still, its sound
-// is paused and the program sleeps in its next call to the seam until it is
-// shown again; it then carries on exactly where it was. The window's own
-// events call this by themselves: a desktop window minimized and restored,
-// a web page hidden and shown again (SDL 2 says so as the page's visibility
-// changes).
-void setGameShown(bool shown);
-bool gameShown();
+// Going out of sight (a minimized window, a page in a background tab) needs
+// no call of the game's: the window's events say so to the real binding, and
+// while the game is out of sight its clock stands still, its sound is paused
+// and the program sleeps in its next call to the seam until it is shown
+// again; it then carries on exactly where it was.
 
 // True when the player chose no video driver and the only one that opened
 // draws nowhere: the game would run unseen, with no window to stop it from.
@@ -65,51 +84,3 @@ void catchQuitSignals(QuitHandler onQuit);
 // onClose as it hands the request out.
 using CloseHandler = void (*)();
 void watchCloseRequests(CloseHandler onClose);
-
-// --- the virtual binding -------------------------------------------------
-
-// Switches to the virtual binding with the clock at 0, no scripted events and
-// no frames; stepMicroseconds is how far the clock moves on every read.
-void useVirtualPlatform(uint32_t stepMicroseconds = 1000);
-// Back to the real SDL binding.
-void useRealPlatform();
-bool platformIsVirtual();
-
-// On the virtual clock, events from SDL's own queue too, after the scripted
-// ones: the pad tests plug a device into SDL and let the game read it as a
-// player's, while time stays virtual. Off at every useVirtualPlatform.
-void letRealEventsThrough(bool on);
-bool virtualPassesRealEvents();
-
-// Time on the virtual clock, in milliseconds, without moving it.
-Uint32 virtualNow();
-void setVirtualTime(Uint32 ms);
-void setVirtualStep(uint32_t stepMicroseconds);
-
-// Queues an event to be handed out once the virtual clock reaches atMs.
-// Events with the same time come out in the order they were queued.
-void scheduleEvent(Uint32 atMs, const SDL_Event& event);
-void scheduleKey(Uint32 atMs, SDLKey key, bool down);
-void scheduleJoyButton(Uint32 atMs, int button, bool down);
-void clearScheduledEvents();
-int scheduledEventCount();
-
-// Frames flipped so far, and a copy of the last flipped picture (null before
-// the first flip).
-uint32_t virtualFrameCount();
-SDL_Surface* virtualLastFrame();
-// Copying every flipped picture costs a few percent of a run; a caller that
-// will not look at it again can stop it (frames are still counted, and the
-// last copy stays as it was). On by default.
-void keepFlippedFrames(bool keep);
-
-// Called with the time of every virtual clock read; the replay tool uses it to
-// run its scripted commands at their times.
-using ClockWatcher = void (*)(Uint32 nowMs);
-void setClockWatcher(ClockWatcher watcher);
-
-// Called every time the game asks the virtual event source for an event,
-// that is at least once per input poll; tests check the game's invariants
-// there.
-using PollWatcher = void (*)();
-void setPollWatcher(PollWatcher watcher);

@@ -1,9 +1,5 @@
 #include "platform/touch.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace {
 
 // The game's buttons (the table holds 13; touch buttons exist for 11).
@@ -26,11 +22,10 @@ struct Touch {
 
 Touch touches[TOUCH_BUTTONS];
 
-void makeEvent(SDL_Event* event, int code) {
-    *event = SDL_Event{};
-    event->type = SDL_USEREVENT;
-    event->user.type = SDL_USEREVENT;
-    event->user.code = code;
+void makeEvent(PlatformEvent* event, PlatformEventKind kind, int button) {
+    *event = PlatformEvent{};
+    event->kind = kind;
+    event->button = button;
 }
 
 bool releaseDue(const Touch& touch, Uint32 nowMs) {
@@ -57,7 +52,7 @@ void touchButtonRead(int button, bool letGoHeld) {
     touch.letGoHeld = touch.letGoHeld || letGoHeld;
 }
 
-bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
+bool nextTouchEvent(Uint32 nowMs, PlatformEvent* event) {
     for (int button = 0; button < TOUCH_BUTTONS; ++button) {
         Touch& touch = touches[button];
         if (touch.taps > 0 && !touch.pressGiven && !touch.justReleased) {
@@ -66,7 +61,7 @@ bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
             touch.pressRead = false;
             touch.readingsSincePress = 0;
             touch.pressedAt = nowMs;
-            makeEvent(event, TOUCH_EVENT_PRESS | button);
+            makeEvent(event, PLATFORM_EVENT_TOUCH_PRESS, button);
             return true;
         }
         if (releaseDue(touch, nowMs)) {
@@ -75,7 +70,7 @@ bool nextTouchEvent(Uint32 nowMs, SDL_Event* event) {
             touch = Touch{};
             touch.taps = tapsWaiting;
             touch.justReleased = true;
-            makeEvent(event, TOUCH_EVENT_RELEASE | button);
+            makeEvent(event, PLATFORM_EVENT_TOUCH_RELEASE, button);
             return true;
         }
     }
@@ -92,10 +87,3 @@ void touchQueueDrained() {
 void resetTouches() {
     for (Touch& touch : touches) touch = Touch{};
 }
-
-#ifdef __EMSCRIPTEN__
-// The page's touch buttons call this: Module._sparkwire_touch(button, down).
-extern "C" EMSCRIPTEN_KEEPALIVE void sparkwire_touch(int button, int down) {
-    touchButton(button, down);
-}
-#endif

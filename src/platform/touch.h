@@ -1,7 +1,7 @@
 #pragma once
 // The web page's touch buttons. The page says when a finger goes down on one
-// of them and when it lifts (sparkwire_touch in a web build); the seam hands
-// each on as an event for the game's button, as it does a key's.
+// of them and when it lifts (sparkwire_touch, touch_browser.cpp); the seam
+// hands each on as an event for the game's button, as it does a key's.
 //
 // A tap counts exactly once. The game looks at a held button only when a
 // gate of its own opens (every 95 or 120 ms), so a tap shorter than a gate
@@ -17,10 +17,8 @@
 
 #include <SDL.h>
 
-// The SDL_USEREVENT codes of a touch button's press and release: the code
-// with the game's button number in its low byte.
-constexpr int TOUCH_EVENT_PRESS = 0x5400;
-constexpr int TOUCH_EVENT_RELEASE = 0x5500;
+#include "platform/platform.h"
+
 constexpr Uint32 TOUCH_UNREAD_MS = 500;
 constexpr int TOUCH_UNREAD_READINGS = 30;
 
@@ -32,9 +30,9 @@ void touchButton(int button, int down);
 // letGoHeld: the press it looked at ends even if the finger stays down.
 void touchButtonRead(int button, bool letGoHeld);
 
-// The seam, reading its queue at nowMs: hands out the next touch event due,
-// if there is one.
-bool nextTouchEvent(Uint32 nowMs, SDL_Event* event);
+// The seam, reading its queue at nowMs: hands out the next touch event due
+// (PLATFORM_EVENT_TOUCH_PRESS or _RELEASE), if there is one.
+bool nextTouchEvent(Uint32 nowMs, PlatformEvent* event);
 // The seam found its queue empty: the loop that read it has seen every
 // event handed out so far.
 void touchQueueDrained();

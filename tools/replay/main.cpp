@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "app/lifecycle.h"
-#include "platform/pads.h"
-#include "platform/platform.h"
+#include "platform/virtual_platform.h"
 #include "script.h"
 #include "app/state_line.h"
 

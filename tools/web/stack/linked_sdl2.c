@@ -26,7 +26,7 @@ struct LinkedFunction {
 };
 
 /* The game itself asks SDL2 for a pad's GUID and gives it mappings of its own
-   (src/platform/pads.cpp). */
+   (src/platform/pad_mappings_browser.cpp). */
 extern SDL_JoystickGUID SDL_JoystickGetDeviceGUID_REAL(int device_index);
 extern int SDL_GameControllerAddMapping_REAL(const char *mapping);
 

@@ -4,8 +4,4 @@
 // and every other task of the page, and the browser takes buffers of 256 to
 // 16384 frames only: one that lasts less than the longest of those tasks (on
 // a phone, tens of milliseconds) runs dry, and the sound crackles.
-#ifdef __EMSCRIPTEN__
 int soundBufferFrames() { return 2048; }
-#else
-int soundBufferFrames() { return 128; }
-#endif

@@ -1,7 +1,6 @@
 // What the web page learns of the running game: the state line, as the page
 // asks for it (Module.sparkwireState in web/page.js). The browser tests
 // follow the game by it instead of reading its pictures.
-#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
 #include <string>
@@ -14,4 +13,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sparkwire_state() {
     line = liveStateLine(platformLastTicks());
     return line.c_str();
 }
-#endif

@@ -1,7 +1,6 @@
 // In a web page the folder's storage is the page's business (web/run-folder.js
 // keeps it in the browser's IndexedDB and serialises the tabs' updates);
 // these calls wait, without holding up the page, until it has done each step.
-#ifdef __EMSCRIPTEN__
 #include "platform/shared_folder.h"
 
 #include <emscripten.h>
@@ -20,4 +19,3 @@ void finishFolderUpdate() { sparkwire_finish_folder_update(); }
 void keepRecordsAside(const unsigned char* bytes, int size) { sparkwire_keep_records_aside(bytes, size); }
 
 bool refreshSharedFolder() { return sparkwire_refresh_folder() != 0; }
-#endif

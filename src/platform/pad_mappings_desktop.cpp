@@ -1,0 +1,3 @@
+#include "platform/pad_mappings.h"
+
+bool mapPadsWithoutMappings() { return false; }

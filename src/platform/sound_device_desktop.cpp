@@ -1,0 +1,3 @@
+#include "platform/sound_device.h"
+
+int soundBufferFrames() { return 128; }
