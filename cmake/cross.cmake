@@ -58,10 +58,8 @@ endforeach()
 add_custom_target(run-data ALL DEPENDS ${RUN_DATA})
 
 # --- the game: everything but main in one library, as natively ---
-file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
-list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
-# Where a desktop and a web page differ, the desktop's files, a handheld's too.
-list(FILTER CORE_SOURCES EXCLUDE REGEX "_browser\\.cpp$")
+include(cmake/core-sources.cmake)
+sparkwire_core_sources(CORE_SOURCES desktop)
 add_library(sparkwire-core STATIC ${CORE_SOURCES} ${NATIVE_GENERATED}/embedded_images.cpp
             ${NATIVE_GENERATED}/embedded_icon.cpp)
 target_include_directories(sparkwire-core PUBLIC src)

@@ -30,15 +30,14 @@ file(MAKE_DIRECTORY ${SITE_DIR} ${RUN_DIR} ${WEB_DATA}/sounds)
 include(cmake/web-stack-libraries.cmake)
 
 # --- the game: everything but main in one library, as natively ---
-# Where a desktop and a web page differ, the page's files. The folder the
-# game keeps its records in is the disk itself for a program run by node
+# The page's side where a desktop and a web page differ. The folder the game
+# keeps its records in is the disk itself for a program run by node
 # (shared_folder.cpp), and the page's copy for the page
 # (shared_folder_browser.cpp): each program links its own.
-file(GLOB_RECURSE CORE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
-list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/app/main.cpp
-     ${CMAKE_SOURCE_DIR}/src/platform/shared_folder.cpp
+include(cmake/core-sources.cmake)
+sparkwire_core_sources(CORE_SOURCES browser)
+list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/shared_folder.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/shared_folder_browser.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "_desktop\\.cpp$")
 # The native build makes the pictures' sources; the tree may be configured
 # before it has (tools/web/build.sh --libraries).
 set(NATIVE_SOURCES ${NATIVE_GENERATED}/embedded_images.cpp ${NATIVE_GENERATED}/embedded_icon.cpp)
