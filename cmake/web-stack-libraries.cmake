@@ -58,6 +58,10 @@ ExternalProject_Add(sdl2-build
     -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF
     -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
     -DSDL_FILESYSTEM=OFF -DSDL_DISKAUDIO=OFF -DSDL_OFFSCREEN=OFF
+    # SDL's own conversions between the Unicode forms and Latin-1, not the C
+    # library's iconv(), whose tables for the East Asian encodings would be
+    # 150 KB of the page, gzipped, that nothing of the game's ever uses.
+    -DSDL_SYSTEM_ICONV=OFF
     # The picture reaches the page's canvas through SDL's software renderer,
     # a 2D canvas: no WebGL.
     -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF
