@@ -440,13 +440,17 @@ TEST(Program, OddScoresFilesKeepTheirRecordsThroughAWholeRun) {
             std::printf("SKIPPED: %s: needs root to be set up\n", c.what);
             continue;
         }
-        ScopedWorkDir folder(true, false);
+        // A player other than root must reach the game and its files.
+        const std::string runFolder =
+            c.inChild == becomeOrdinaryUser ? runFolderAnyoneCanReach() : SPARKWIRE_RUN_DIR;
+        ScopedWorkDir folder(true, false, runFolder);
         std::string previous = fs::current_path();
         fs::current_path(folder.path());
         c.prepare();
         fs::current_path(previous);
         ReplayOptions options;
         options.folder = folder.path();
+        options.program = runFolder + "/sparkwire-replay";
         if (c.inChild != nullptr) options.inChild = c.inChild;
         ReplayRun run = runReplay(PLAY_AND_LEAVE, options);
         if (run.status == 77) {

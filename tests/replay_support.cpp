@@ -93,14 +93,14 @@ ReplayRun runReplay(const std::string& script, const ReplayOptions& options) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (options.inChild) options.inChild();
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(SPARKWIRE_REPLAY));
+        argv.push_back(const_cast<char*>(options.program.c_str()));
         for (const std::string& argument : options.arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         const std::string& scriptPath =
             options.scriptPath.empty() ? options.scriptName : options.scriptPath;
         argv.push_back(const_cast<char*>(scriptPath.c_str()));
         argv.push_back(nullptr);
-        execv(SPARKWIRE_REPLAY, argv.data());
+        execv(options.program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;

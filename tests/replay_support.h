@@ -44,6 +44,7 @@ struct ReplayOptions {
     std::string folder;               // run here rather than in a fresh folder
     std::string scriptName = "script.txt";  // the script's file; its output goes beside it
     std::function<void()> inChild;    // runs in the tool's process before it starts
+    std::string program = SPARKWIRE_REPLAY;  // the replay tool to run
 };
 
 // Waits (for at most ten seconds) until the process has its own handler for

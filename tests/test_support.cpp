@@ -144,13 +144,13 @@ SDL_Color pixelAt(SDL_Surface* surface, int x, int y) {
     return colour;
 }
 
-ScopedWorkDir::ScopedWorkDir(bool withRunData, bool enter) {
+ScopedWorkDir::ScopedWorkDir(bool withRunData, bool enter, const std::string& runFolder) {
     std::string pattern = (fs::temp_directory_path() / "sparkwire-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     if (withRunData) {
-        fs::create_symlink(SPARKWIRE_RUN_DIR "/font.ttf", fs::path(path_) / "font.ttf");
-        fs::create_directory_symlink(SPARKWIRE_RUN_DIR "/sounds", fs::path(path_) / "sounds");
+        fs::create_symlink(fs::path(runFolder) / "font.ttf", fs::path(path_) / "font.ttf");
+        fs::create_directory_symlink(fs::path(runFolder) / "sounds", fs::path(path_) / "sounds");
     }
     if (enter) {
         previous_ = fs::current_path().string();
@@ -169,6 +169,62 @@ ScopedWorkDir::~ScopedWorkDir() {
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+namespace {
+
+// Whether others may pass through every folder down to path, and read (and
+// run) what they need there.
+bool othersCanReach(const fs::path& path, fs::perms need) {
+    std::error_code error;
+    for (fs::path folder = path.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if ((fs::status(folder, error).permissions() & fs::perms::others_exec) == fs::perms::none) return false;
+        if (folder == folder.root_path()) break;
+    }
+    return (fs::status(path, error).permissions() & need) == need;
+}
+
+struct RunFolderCopy {
+    std::string path;
+    pid_t maker = 0;
+    ~RunFolderCopy() {
+        std::error_code ignored;
+        // A forked child that ends leaves the copy to the process that made it.
+        if (!path.empty() && getpid() == maker) fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+const std::string& runFolderAnyoneCanReach() {
+    static const std::string built = SPARKWIRE_RUN_DIR;
+    const fs::path from(built);
+    const fs::perms read = fs::perms::others_read;
+    if (othersCanReach(from / "sparkwire-replay", read | fs::perms::others_exec) &&
+        othersCanReach(from / "font.ttf", read) && othersCanReach(from / "sounds" / "bgm.wav", read))
+        return built;
+    static RunFolderCopy copy;
+    if (copy.path.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "sparkwire-run-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        copy.maker = getpid();
+        copy.path = pattern;
+        const fs::path to(pattern);
+        fs::copy_file(from / "sparkwire-replay", to / "sparkwire-replay");
+        fs::copy_file(from / "font.ttf", to / "font.ttf");
+        fs::copy(from / "sounds", to / "sounds", fs::copy_options::recursive);
+        const fs::perms folder = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+        const fs::perms file = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read;
+        fs::permissions(to, folder);
+        fs::permissions(to / "sounds", folder);
+        fs::permissions(to / "sparkwire-replay", folder);
+        fs::permissions(to / "font.ttf", file);
+        for (const fs::directory_entry& sound : fs::directory_iterator(to / "sounds"))
+            fs::permissions(sound.path(), file);
+    }
+    return copy.path;
 }
 
 std::string readFile(const std::string& path) {

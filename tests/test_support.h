@@ -32,8 +32,10 @@ SDL_Color pixelAt(SDL_Surface* surface, int x, int y);
 // restored after.
 class ScopedWorkDir {
 public:
-    // withRunData: link the game's font and sounds into the folder.
-    explicit ScopedWorkDir(bool withRunData = false, bool enter = true);
+    // withRunData: link the game's font and sounds into the folder, from
+    // the run folder runFolder (the build's by default).
+    explicit ScopedWorkDir(bool withRunData = false, bool enter = true,
+                           const std::string& runFolder = SPARKWIRE_RUN_DIR);
     ~ScopedWorkDir();
     ScopedWorkDir(const ScopedWorkDir&) = delete;
     ScopedWorkDir& operator=(const ScopedWorkDir&) = delete;
@@ -43,6 +45,13 @@ private:
     std::string path_;
     std::string previous_;
 };
+
+// The run folder (the replay tool, the font and the sounds) where a player
+// other than root can reach it, for runs as an ordinary user: the build's
+// own where every folder above it lets others through, and otherwise (a
+// clone in a private temporary folder) a copy made once per test process in
+// the temporary folder, removed as the process ends.
+const std::string& runFolderAnyoneCanReach();
 
 // Writes bytes to a file, replacing it.
 void writeFile(const std::string& path, const std::string& bytes);
